@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages the build, the game and the tests need, when
+# they are missing. Runs apt-get as root, or through sudo.
+set -eu
+
+packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
+clang libclang-rt-dev console-data xvfb xdotool imagemagick"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+  as_root="sudo"
+else
+  echo "These packages are missing and neither root nor sudo is available:$missing" >&2
+  exit 1
+fi
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

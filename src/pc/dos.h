@@ -1,0 +1,57 @@
+// The DOS, BIOS and hardware services the game's modules call, acting on the
+// bound virtual PC (machine.h). The names and behaviour are those of a DOS C
+// compiler's library: port I/O, interrupt 10h, the video window, the BIOS
+// keyboard, console output and input, the clock, the environment and files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace dos {
+
+// Port I/O and the interrupt flag.
+uint8_t inp(uint16_t port);
+uint16_t inpw(uint16_t port);
+void outp(uint16_t port, uint8_t value);
+void outpw(uint16_t port, uint16_t value);
+void disable();
+void enable();
+
+// Interrupt 10h, the video BIOS.
+struct REGS {
+  uint16_t ax = 0;
+  uint16_t bx = 0;
+  uint16_t cx = 0;
+  uint16_t dx = 0;
+};
+void int86(int intno, const REGS& in, REGS& out);
+
+// Segment A000h: the 65,536-byte VGA video window.
+uint8_t* video_window();
+
+// BIOS keyboard: kbhit never waits; getch waits and does not echo. An
+// extended key reads as 0, then its scan code.
+int kbhit();
+int getch();
+
+// Console output (code page 437 bytes) and input.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void clrscr();
+// A decimal integer typed on one line; false (and *value untouched) when the
+// line is not one.
+bool read_int(long* value);
+
+// Calendar clock in whole seconds; pauses.
+int32_t time_s();
+void delay(uint32_t ms);
+// An empty counting loop of `steps` steps, as the time such a loop took on
+// the machines the game was written for.
+void busy_loop(uint32_t steps);
+
+const char* getenv(const char* name);
+
+// Files by plain name: reading looks in the current directory, then in the
+// game's data directory; writing goes to the current directory.
+std::FILE* fopen(const char* name, const char* mode);
+
+}  // namespace dos

@@ -1,0 +1,104 @@
+#include "pc/keyboard.h"
+
+#include <chrono>
+
+#include "pc/halt.h"
+
+namespace pc {
+
+namespace {
+// How long a poll of an empty queue yields to the host before it answers
+// "no key". Short enough not to be felt, long enough to keep a polling game
+// off the CPU.
+constexpr auto kPollYield = std::chrono::milliseconds(1);
+}  // namespace
+
+void Keyboard::push_ascii(uint8_t code) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(code);
+  }
+  arrived_.notify_all();
+}
+
+void Keyboard::push_extended(uint8_t scan_code) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(0);
+    queue_.push_back(scan_code);
+  }
+  arrived_.notify_all();
+}
+
+void Keyboard::close_input() {
+  {
+    std::lock_guard lock(mutex_);
+    input_closed_ = true;
+  }
+  arrived_.notify_all();
+}
+
+void Keyboard::power_off(int status) {
+  {
+    std::lock_guard lock(mutex_);
+    powered_off_ = true;
+    power_off_status_ = status;
+  }
+  arrived_.notify_all();
+}
+
+std::size_t Keyboard::queued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void Keyboard::check_halt_locked() const {
+  if (powered_off_) throw MachineHalt{power_off_status_, ""};
+  if (input_closed_ && queue_.empty()) throw MachineHalt{3, "the keys ran out while the game was waiting for one"};
+}
+
+void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) {
+  auto ready = [this] { return !queue_.empty() || input_closed_ || powered_off_; };
+  if (waiting) {
+    arrived_.wait(lock, ready);
+  } else {
+    arrived_.wait_for(lock, kPollYield, ready);
+  }
+}
+
+bool Keyboard::key_waiting() {
+  std::unique_lock lock(mutex_);
+  if (powered_off_) check_halt_locked();
+  if (!queue_.empty()) return true;
+  if (feed_ != nullptr) {
+    // The feed moves its clock on to the next key; this poll still answers
+    // "no key", so the game reads the new time before it takes the key.
+    lock.unlock();
+    feed_->on_empty(*this, false);
+    lock.lock();
+    check_halt_locked();
+    return false;
+  }
+  wait_real_time(lock, false);
+  check_halt_locked();
+  return !queue_.empty();
+}
+
+uint8_t Keyboard::read_key() {
+  std::unique_lock lock(mutex_);
+  while (queue_.empty() || powered_off_) {
+    check_halt_locked();
+    if (feed_ != nullptr) {
+      lock.unlock();
+      feed_->on_empty(*this, true);
+      lock.lock();
+    } else {
+      wait_real_time(lock, true);
+    }
+  }
+  const uint8_t code = queue_.front();
+  queue_.pop_front();
+  return code;
+}
+
+}  // namespace pc

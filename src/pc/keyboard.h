@@ -1,0 +1,64 @@
+// The BIOS keyboard: a queue of key codes as the game reads them.
+//
+// An ASCII key is one code; an extended key (arrows, F-keys ...) is the code
+// 0 followed by its scan code. The queue never drops a press, unlike the
+// BIOS's 15-key buffer: a party mashing 20 keys must have every hit counted.
+//
+// Frontends push codes from any thread. When the game finds the queue empty,
+// what happens depends on the feed: a real-time feed waits briefly for input
+// (so a polling game does not spin a host core); a scripted feed moves its
+// virtual clock on to the next key.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+namespace pc {
+
+class Keyboard;
+
+// Called by the keyboard, on the game's thread, when the game finds the queue
+// empty. `waiting` is true for a read that must deliver a key, false for a
+// poll. It may push keys, wait, or throw MachineHalt when no key can come.
+class KeyFeed {
+ public:
+  virtual ~KeyFeed() = default;
+  virtual void on_empty(Keyboard& keyboard, bool waiting) = 0;
+};
+
+class Keyboard {
+ public:
+  // Producer side, thread-safe.
+  void push_ascii(uint8_t code);
+  void push_extended(uint8_t scan_code);
+  // No key will come any more (end of the key script or of standard input):
+  // once the queue is empty, a wait or poll ends the run with status 3.
+  void close_input();
+  // Ends the run at the game's next keyboard access (window closed).
+  void power_off(int status);
+
+  // Game side: the BIOS services.
+  bool key_waiting();  // never waits longer than the feed's short yield
+  uint8_t read_key();  // waits; no echo
+
+  // With no feed, the keyboard waits on its own queue (real time).
+  void set_feed(KeyFeed* feed) { feed_ = feed; }
+
+  std::size_t queued() const;
+
+ private:
+  void check_halt_locked() const;
+  void wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting);
+
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<uint8_t> queue_;
+  bool input_closed_ = false;
+  bool powered_off_ = false;
+  int power_off_status_ = 0;
+  KeyFeed* feed_ = nullptr;
+};
+
+}  // namespace pc

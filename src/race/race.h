@@ -1,0 +1,49 @@
+// The race game: the program driver and race loop, the player setup and its
+// file, the runners on the track, and the results report.
+#pragma once
+
+#include <cstdint>
+
+namespace race {
+
+struct joueur {
+  int16_t curpos;       // hits so far; DISTANCE + 1 once the finish is recorded
+  int32_t hdebinstant;  // finishing time, whole seconds from the start
+  int16_t curinstant;   // not used by the race
+  float vinstant;       // not used by the race
+  int8_t touche;        // the player's key code
+  int8_t fini;          // finishing place, 0 while running
+};
+
+constexpr int kMaxPlayers = 20;
+constexpr uint8_t kTransparent = 215;  // colour of runner pixels not drawn
+constexpr uint8_t kEsc = 27;
+
+extern int16_t DISTANCE;
+extern int16_t CHEVAUCHEMENT_Y;
+extern int16_t res_x;
+extern int16_t tx;
+extern int16_t ty;
+extern int16_t nbjoueurglob;
+extern uint8_t* bitmap[6];
+extern uint8_t* terrain;
+
+// The program: returns its exit status.
+int main(int nbarg, char** targ);
+
+// Player setup.
+int16_t initjoueur(joueur* jd);
+int16_t initjoueurinteractif(joueur* jd);
+
+// Runners on the track.
+void affiche_bitmap(int16_t x, int16_t y, int16_t no_bitmap);
+void efface_bitmap(int16_t x, int16_t y, int16_t no_bitmap);
+
+// The results table, after the race; frees the bitmaps.
+void affiche_resultats(const joueur* jdeb);
+
+// Puts the module's globals back to their values at program start, for a new
+// run in the same process.
+void reset_globals();
+
+}  // namespace race
