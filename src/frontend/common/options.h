@@ -1,0 +1,47 @@
+// The platform's command-line options. They are taken off the command line
+// before the game sees it; what is left is the game's own (its first
+// argument is the race distance).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+struct GusSetting {
+  uint16_t base_port = 0x240;
+  uint32_t memory_kb = 1024;
+};
+
+struct Options {
+  bool headless = false;
+  bool terminal = false;
+  bool key_repeat = true;
+  std::optional<std::filesystem::path> keys_file;
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> screenshot_file;
+  std::optional<std::filesystem::path> audio_out_file;
+  std::optional<GusSetting> gus = GusSetting{};  // nullopt: a PC without a sound card
+  std::vector<std::string> game_args;            // the game's arguments, program name first
+};
+
+struct ParsedCommandLine {
+  enum class Action { Run, Help, Version, Error };
+  Action action = Action::Run;
+  Options options;
+  std::string error;  // for Action::Error
+};
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv);
+
+// "BASE,MEMORY": a hexadecimal base port from 200 to 2F0 and 256, 512, 768
+// or 1024 KB of card memory; the memory may be left out.
+std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string& error);
+
+std::string usage_text();
+std::string version_text();
+
+}  // namespace frontend

@@ -1,0 +1,78 @@
+#include "frontend/headless/headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "frontend/common/screenshot.h"
+#include "frontend/common/session.h"
+#include "frontend/common/stdin_keys.h"
+#include "frontend/common/terminal_mode.h"
+#include "frontend/headless/key_script.h"
+#include "pc/machine.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kStatusUsage = 2;
+
+void save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
+  std::string error;
+  if (!save_vga_png(vga, file, error)) std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
+}
+
+int run_with_keys(pc::Machine& machine, const Options& options) {
+  if (options.keys_file) {
+    std::ifstream in(*options.keys_file);
+    if (!in) {
+      std::fprintf(stderr, "martelo: cannot read the key script %s\n", options.keys_file->c_str());
+      return kStatusUsage;
+    }
+    KeyScript script = parse_key_script(in);
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "martelo: key script %s, %s\n", options.keys_file->c_str(), script.error.c_str());
+      return kStatusUsage;
+    }
+    auto& clock = static_cast<pc::VirtualClock&>(machine.clock);
+    ScriptFeed feed(std::move(script.keys), clock, machine.keyboard);
+    machine.keyboard.set_feed(&feed);
+    const int status = run_game(machine, options.game_args);
+    machine.keyboard.set_feed(nullptr);
+    return status;
+  }
+  RawTerminal raw_terminal;
+  StdinKeys stdin_keys(machine.keyboard);
+  return run_game(machine, options.game_args);
+}
+
+}  // namespace
+
+int run_headless(const Options& options) {
+  std::unique_ptr<pc::Clock> clock;
+  if (options.keys_file) {
+    clock = std::make_unique<pc::VirtualClock>();
+  } else {
+    clock = std::make_unique<pc::RealClock>();
+  }
+  pc::Machine machine(*clock);
+  machine.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+
+  if (options.screenshot_file) {
+    machine.vga.on_mode_set([&machine, &options](int old_mode, int new_mode) {
+      if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
+        save_screenshot(machine.vga, *options.screenshot_file);
+      }
+    });
+  }
+
+  const int status = run_with_keys(machine, options);
+
+  // A run that stopped in graphics mode still leaves its picture.
+  if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
+    save_screenshot(machine.vga, *options.screenshot_file);
+  }
+  return status;
+}
+
+}  // namespace frontend

@@ -1,0 +1,129 @@
+#include "frontend/headless/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+#include "pc/clock.h"
+#include "pc/cp437.h"
+
+namespace frontend {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  bool extended;
+  uint8_t code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"esc", false, 27},      {"enter", false, 13},   {"space", false, 32},   {"backspace", false, 8},
+    {"tab", false, 9},       {"up", true, 0x48},     {"down", true, 0x50},   {"left", true, 0x4B},
+    {"right", true, 0x4D},   {"home", true, 0x47},   {"end", true, 0x4F},    {"pgup", true, 0x49},
+    {"pgdn", true, 0x51},    {"ins", true, 0x52},    {"del", true, 0x53},    {"f1", true, 0x3B},
+    {"f2", true, 0x3C},      {"f3", true, 0x3D},     {"f4", true, 0x3E},     {"f5", true, 0x3F},
+    {"f6", true, 0x40},      {"f7", true, 0x41},     {"f8", true, 0x42},     {"f9", true, 0x43},
+    {"f10", true, 0x44},     {"f11", true, 0x85},    {"f12", true, 0x86},
+};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// Decodes one UTF-8 character that must fill `text` whole.
+std::optional<char32_t> single_utf8_char(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || text.size() != len) return std::nullopt;
+  char32_t ch = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  return ch;
+}
+
+}  // namespace
+
+std::optional<ScriptKey> key_by_name(const std::string& name) {
+  const std::string key = lower(name);
+  for (const NamedKey& k : kNamedKeys) {
+    if (key == k.name) return ScriptKey{0, k.extended, k.code};
+  }
+  return std::nullopt;
+}
+
+KeyScript parse_key_script(std::istream& in) {
+  KeyScript script;
+  std::string line;
+  int line_no = 0;
+  int64_t last_ms = 0;
+  while (std::getline(in, line)) {
+    ++line_no;
+    const auto error = [&](const std::string& what) {
+      script.keys.clear();
+      script.error = "line " + std::to_string(line_no) + ": " + what;
+      return script;
+    };
+    std::istringstream words(line);
+    std::string time_text, key_text, rest;
+    words >> time_text;
+    if (time_text.empty() || time_text[0] == '#') continue;
+    words >> key_text >> rest;
+    // A "#" starts a comment, except where it stands as the key itself.
+    if (key_text.empty()) return error("expected \"TIME KEY\"");
+    if (!rest.empty() && rest[0] != '#') return error("one key a line; a comment starts with #");
+
+    int64_t time_ms = 0;
+    const auto [ptr, ec] = std::from_chars(time_text.data(), time_text.data() + time_text.size(), time_ms);
+    if (ec != std::errc() || ptr != time_text.data() + time_text.size() || time_ms < 0) {
+      return error("the time must be a whole number of milliseconds, not \"" + time_text + "\"");
+    }
+    if (time_ms < last_ms) return error("times must not decrease");
+    last_ms = time_ms;
+
+    std::optional<ScriptKey> key;
+    if (key_text.size() > 2 && key_text.front() == '<' && key_text.back() == '>') {
+      key = key_by_name(key_text.substr(1, key_text.size() - 2));
+      if (!key) return error("unknown key name " + key_text);
+    } else if (const auto ch = single_utf8_char(key_text)) {
+      const auto byte = pc::unicode_to_cp437(*ch);
+      if (!byte) return error("\"" + key_text + "\" is not a key of the PC's keyboard");
+      key = ScriptKey{0, false, *byte};
+    } else {
+      return error("\"" + key_text + "\" is not one key");
+    }
+    key->time_ms = time_ms;
+    script.keys.push_back(*key);
+  }
+  return script;
+}
+
+ScriptFeed::ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard)
+    : keys_(std::move(keys)), clock_(clock), keyboard_(keyboard) {
+  clock_.on_advance([this](int64_t now_us) { deliver_due(now_us); });
+  deliver_due(clock_.now_us());
+}
+
+void ScriptFeed::deliver_due(int64_t now_us) {
+  while (next_ < keys_.size() && keys_[next_].time_ms * 1000 <= now_us) {
+    const ScriptKey& k = keys_[next_++];
+    if (k.extended) {
+      keyboard_.push_extended(k.code);
+    } else {
+      keyboard_.push_ascii(k.code);
+    }
+  }
+  if (next_ == keys_.size()) keyboard_.close_input();
+}
+
+void ScriptFeed::on_empty(pc::Keyboard&, bool) {
+  if (next_ < keys_.size()) clock_.advance_to_us(keys_[next_].time_ms * 1000);
+}
+
+}  // namespace frontend

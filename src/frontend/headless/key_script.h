@@ -1,0 +1,60 @@
+// Key scripts: the key presses of a headless run, against a virtual clock.
+//
+// One key a line, "T KEY": T the virtual time in milliseconds at which the
+// key is pressed (never decreasing), KEY one printable character (UTF-8 for
+// characters beyond ASCII that code page 437 has) or a name in angle
+// brackets: <Esc> <Enter> <Space> <Backspace> <Tab> <Up> <Down> <Left>
+// <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>.
+// "#" starts a comment; blank lines are skipped.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+namespace pc {
+class VirtualClock;
+}
+
+namespace frontend {
+
+struct ScriptKey {
+  int64_t time_ms = 0;
+  bool extended = false;  // read as 0, then `code` (a scan code)
+  uint8_t code = 0;
+  friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
+};
+
+struct KeyScript {
+  std::vector<ScriptKey> keys;
+  std::string error;  // set when the script cannot be used: "line N: ..."
+};
+
+KeyScript parse_key_script(std::istream& in);
+
+// The BIOS code of a key name between angle brackets ("Esc", "F11" ...),
+// names taken case-insensitively.
+std::optional<ScriptKey> key_by_name(const std::string& name);
+
+// Feeds a script's keys into the keyboard as the virtual clock reaches their
+// times. When the game finds the queue empty it moves the clock on to the
+// next key; when no key is left, the run ends (status 3).
+class ScriptFeed final : public pc::KeyFeed {
+ public:
+  ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard);
+  void on_empty(pc::Keyboard& keyboard, bool waiting) override;
+
+ private:
+  void deliver_due(int64_t now_us);
+
+  std::vector<ScriptKey> keys_;
+  std::size_t next_ = 0;
+  pc::VirtualClock& clock_;
+  pc::Keyboard& keyboard_;
+};
+
+}  // namespace frontend
