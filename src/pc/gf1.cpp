@@ -1,0 +1,197 @@
+#include "pc/gf1.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "pc/gf1_levels.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t kMixControl = 0x000;
+constexpr uint16_t kVoiceSelect = 0x102;
+constexpr uint16_t kRegisterSelect = 0x103;
+constexpr uint16_t kDataLow = 0x104;
+constexpr uint16_t kDataHigh = 0x105;
+constexpr uint16_t kDramData = 0x107;
+
+constexpr uint8_t kActiveVoices = 0x0E;
+constexpr uint8_t kDramAddressLow = 0x43;
+constexpr uint8_t kDramAddressHigh = 0x44;
+constexpr uint8_t kReset = 0x4C;
+
+constexpr uint8_t kResetRun = 0x01;
+constexpr uint8_t kResetDacOn = 0x02;
+constexpr uint8_t kMixLineOutOff = 0x02;
+
+uint32_t checked_memory_bytes(uint32_t memory_kb) {
+  if (memory_kb == 0 || memory_kb > 1024 || memory_kb % 256 != 0) {
+    throw std::invalid_argument("GF1 card memory must be 256, 512, 768 or 1024 KB, not " +
+                                std::to_string(memory_kb) + " KB");
+  }
+  return memory_kb * 1024;
+}
+
+uint16_t checked_base(uint16_t base) {
+  if (base < 0x200 || base > 0x280 || base % 0x10 != 0) {
+    throw std::invalid_argument("GF1 base port must be one of 200h, 210h ... 280h, not " +
+                                std::to_string(base) + " (decimal)");
+  }
+  return base;
+}
+
+}  // namespace
+
+Gf1::Gf1(PortBus& bus, Gf1Config config)
+    : base_(checked_base(config.base_port)),
+      memory_bytes_(checked_memory_bytes(config.memory_kb)),
+      dram_(gf1::kDramSize, 0) {
+  globals_[kActiveVoices] = static_cast<uint16_t>((0xC0 | (gf1::kMinActiveVoices - 1)) << 8);
+  claims_.push_back(bus.claim(base_ + kMixControl, base_ + kMixControl, *this));
+  claims_.push_back(bus.claim(base_ + kVoiceSelect, base_ + kDataHigh, *this));
+  claims_.push_back(bus.claim(base_ + kDramData, base_ + kDramData, *this));
+}
+
+uint8_t Gf1::read8(uint16_t port) {
+  std::lock_guard lock(mutex_);
+  switch (port - base_) {
+    case kVoiceSelect: return voice_select_;
+    case kRegisterSelect: return register_select_;
+    case kDataLow: return static_cast<uint8_t>(read_register_locked(register_select_) & 0xFF);
+    case kDataHigh: return static_cast<uint8_t>(read_register_locked(register_select_) >> 8);
+    case kDramData: return dram_address_ < memory_bytes_ ? dram_[dram_address_] : 0x00;
+    default: return 0xFF;  // mix control is write-only
+  }
+}
+
+void Gf1::write8(uint16_t port, uint8_t value) {
+  std::lock_guard lock(mutex_);
+  switch (port - base_) {
+    case kMixControl: mix_control_ = value; break;
+    case kVoiceSelect: voice_select_ = value; break;
+    case kRegisterSelect:
+      register_select_ = value;
+      data_word_ = 0;
+      break;
+    case kDataLow: data_word_ = static_cast<uint16_t>((data_word_ & 0xFF00) | value); break;
+    case kDataHigh:
+      data_word_ = static_cast<uint16_t>((data_word_ & 0x00FF) | (value << 8));
+      write_register_locked(register_select_, data_word_);
+      break;
+    case kDramData:
+      if (dram_address_ < memory_bytes_) dram_[dram_address_] = value;
+      break;
+    default: break;
+  }
+}
+
+uint16_t Gf1::read16(uint16_t port) {
+  if (port - base_ != kDataLow) return PortDevice::read16(port);
+  std::lock_guard lock(mutex_);
+  return read_register_locked(register_select_);
+}
+
+void Gf1::write16(uint16_t port, uint16_t value) {
+  if (port - base_ != kDataLow) {
+    PortDevice::write16(port, value);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  data_word_ = value;
+  write_register_locked(register_select_, value);
+}
+
+uint16_t Gf1::read_register_locked(uint8_t reg) const {
+  const uint8_t number = reg & 0x7F;
+  if (number < gf1::kVoiceRegisters) return voices_[voice_select_ & 0x1F].read(number);
+  return globals_[number];
+}
+
+void Gf1::write_register_locked(uint8_t reg, uint16_t data_word) {
+  if (reg & 0x80) return;  // a read form: nothing to write
+  if (reg < gf1::kVoiceRegisters) {
+    voices_[voice_select_ & 0x1F].write(reg, data_word);
+    return;
+  }
+  const auto byte = static_cast<uint8_t>(data_word >> 8);  // 8-bit registers
+  globals_[reg] = data_word;
+  switch (reg) {
+    case kActiveVoices: active_voices_ = gf1::active_voices_from_register(byte); break;
+    case kDramAddressLow: dram_address_ = (dram_address_ & 0xF0000) | data_word; break;
+    case kDramAddressHigh: dram_address_ = (dram_address_ & 0x0FFFF) | ((byte & 0x0F) << 16); break;
+    case kReset:
+      reset_ = byte;
+      if (!(reset_ & kResetRun)) master_reset_locked();
+      break;
+    default: break;
+  }
+}
+
+void Gf1::master_reset_locked() {
+  for (auto& voice : voices_) voice.master_reset();
+}
+
+bool Gf1::output_on_locked() const {
+  return (reset_ & kResetRun) && (reset_ & kResetDacOn) && !(mix_control_ & kMixLineOutOff);
+}
+
+int Gf1::rate_hz() const {
+  std::lock_guard lock(mutex_);
+  return gf1::output_rate_hz(active_voices_);
+}
+
+bool Gf1::audible() const {
+  std::lock_guard lock(mutex_);
+  if (!output_on_locked()) return false;
+  return std::any_of(voices_.begin(), voices_.begin() + active_voices_,
+                     [](const gf1::Voice& v) { return v.running(); });
+}
+
+void Gf1::render(int16_t* interleaved_lr, std::size_t frames) {
+  while (frames > 0) {
+    const std::size_t n = std::min(frames, kChunkFrames);
+    {
+      std::lock_guard lock(mutex_);
+      render_chunk_locked(interleaved_lr, static_cast<int>(n));
+    }
+    interleaved_lr += 2 * n;
+    frames -= n;
+  }
+}
+
+void Gf1::render_chunk_locked(int16_t* out, int frames) {
+  std::fill(out, out + 2 * frames, int16_t{0});
+  if (!(reset_ & kResetRun)) return;  // held in reset: nothing moves
+  float left[kChunkFrames] = {};
+  float right[kChunkFrames] = {};
+  for (int v = 0; v < active_voices_; ++v) voices_[v].mix(dram_.data(), left, right, frames);
+  // With the DAC or the line out off the voices still move, silently.
+  if (!output_on_locked()) return;
+  // The card sums its voices with no scaling: loud mixes clip.
+  auto to_sample = [](float x) {
+    const float clamped = std::clamp(x, -32767.0f, 32767.0f);
+    return static_cast<int16_t>(clamped < 0 ? clamped - 0.5f : clamped + 0.5f);
+  };
+  for (int i = 0; i < frames; ++i) {
+    out[2 * i] = to_sample(left[i]);
+    out[2 * i + 1] = to_sample(right[i]);
+  }
+}
+
+uint8_t Gf1::peek_dram(uint32_t address) const {
+  std::lock_guard lock(mutex_);
+  const uint32_t a = address & gf1::kAddressMask;
+  return a < memory_bytes_ ? dram_[a] : 0x00;
+}
+
+Gf1VoiceState Gf1::voice_state(int voice) const {
+  std::lock_guard lock(mutex_);
+  const gf1::Voice& v = voices_.at(static_cast<std::size_t>(voice));
+  const int32_t pos = v.position();
+  return Gf1VoiceState{static_cast<uint32_t>(pos >> 10) & gf1::kAddressMask,
+                       static_cast<uint16_t>((pos >> 1) & 0x1FF), v.control_byte(), v.running()};
+}
+
+}  // namespace pc

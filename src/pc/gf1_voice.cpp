@@ -1,0 +1,190 @@
+#include "pc/gf1_voice.h"
+
+#include <algorithm>
+
+#include "pc/gf1_levels.h"
+
+namespace pc::gf1 {
+
+namespace {
+
+// Location registers into 1/1024 sample units (see Voice::position).
+int32_t with_high_word(int32_t loc, uint16_t word) {
+  return (loc & 0x1FFFF) | (static_cast<int32_t>(word & 0x1FFF) << 17);
+}
+int32_t with_low_word(int32_t loc, uint16_t word) {
+  return (loc & ~0x1FFFF) | (static_cast<int32_t>(word) << 1);
+}
+
+struct Bytes8 {
+  static int fetch(const uint8_t* dram, int32_t s) {
+    return static_cast<int8_t>(dram[static_cast<uint32_t>(s) & kAddressMask]);
+  }
+};
+
+struct Words16 {
+  static int fetch(const uint8_t* dram, int32_t s) {
+    const uint32_t a = static_cast<uint32_t>(s) & kAddressMask;
+    const uint32_t byte = (a & 0xC0000) | ((a & 0x1FFFF) << 1);
+    return static_cast<int16_t>(dram[byte] | (dram[byte + 1] << 8));
+  }
+};
+
+// The sample at `pos`, interpolated towards the next one with the 9-bit
+// fraction, in 1/512 steps of a data sample.
+template <typename Data>
+inline int interpolated(const uint8_t* dram, int32_t pos) {
+  const int32_t s = pos >> 10;
+  const int fraction = (pos >> 1) & 0x1FF;
+  const int s0 = Data::fetch(dram, s);
+  const int s1 = Data::fetch(dram, s + 1);
+  return s0 * 512 + (s1 - s0) * fraction;
+}
+
+// The inner loop: `frames` frames with no end or start reached on the way.
+template <typename Data>
+int32_t play_run(const uint8_t* dram, float* left, float* right, int frames, int32_t pos, int32_t step,
+                 float gain_left, float gain_right) {
+  for (int i = 0; i < frames; ++i) {
+    const auto v = static_cast<float>(interpolated<Data>(dram, pos));
+    left[i] += v * gain_left;
+    right[i] += v * gain_right;
+    pos += step;
+  }
+  return pos;
+}
+
+}  // namespace
+
+Voice::Voice() { master_reset(); }
+
+void Voice::master_reset() {
+  control_ = control::kStopped;
+  volume_ = 0;
+  pan_ = 7;
+  written_[0x0C] = static_cast<uint16_t>(pan_ << 8);
+  update_gains();
+}
+
+void Voice::write(uint8_t reg, uint16_t data_word) {
+  const auto byte = static_cast<uint8_t>(data_word >> 8);
+  switch (reg) {
+    case 0x00:
+      // The position freezes at once when bit 0 or 1 is written; nothing is
+      // faded, so cutting a voice clicks, as on the card.
+      control_ = byte;
+      update_gains();
+      break;
+    case 0x01: frequency_ = data_word; break;
+    case 0x02: start_ = with_high_word(start_, data_word); break;
+    case 0x03: start_ = with_low_word(start_, data_word); break;
+    case 0x04: end_ = with_high_word(end_, data_word); break;
+    case 0x05: end_ = with_low_word(end_, data_word); break;
+    case 0x09:
+      volume_ = data_word & 0xFFF0;  // the chip keeps 12 bits
+      update_gains();
+      break;
+    case 0x0A: pos_ = with_high_word(pos_, data_word); break;
+    case 0x0B: pos_ = with_low_word(pos_, data_word); break;
+    case 0x0C:
+      pan_ = byte & 0x0F;
+      update_gains();
+      break;
+    default: break;  // volume ramp registers: kept below, no effect
+  }
+  if (reg < kVoiceRegisters) written_[reg] = data_word;
+}
+
+uint16_t Voice::read(uint8_t reg) const {
+  switch (reg) {
+    case 0x00: return static_cast<uint16_t>(control_ << 8);
+    case 0x01: return frequency_;
+    case 0x09: return volume_;
+    // Bits 13-15 of the location high word are undefined in the chip's
+    // documents; the game's driver subtracts E000h, so they read as ones.
+    case 0x0A: return static_cast<uint16_t>(0xE000 | ((pos_ >> 17) & 0x1FFF));
+    case 0x0B: return static_cast<uint16_t>((pos_ >> 1) & 0xFFFF);
+    default: return reg < kVoiceRegisters ? written_[reg] : 0;
+  }
+}
+
+void Voice::update_gains() {
+  const double volume = volume_gain(volume_);
+  const PanGains pan = pan_gains(pan_);
+  // Interpolated samples come in 1/512 steps: 8-bit data is widened to 16
+  // bits (x 256), 16-bit data is taken as it is.
+  const double scale = (control_ & control::k16Bit) ? 1.0 / 512.0 : 256.0 / 512.0;
+  gain_left_ = static_cast<float>(volume * pan.left * scale);
+  gain_right_ = static_cast<float>(volume * pan.right * scale);
+}
+
+float Voice::sample_at(const uint8_t* dram, int32_t pos) const {
+  return static_cast<float>((control_ & control::k16Bit) ? interpolated<Words16>(dram, pos)
+                                                          : interpolated<Bytes8>(dram, pos));
+}
+
+void Voice::mix(const uint8_t* dram, float* left, float* right, int frames) {
+  int done = 0;
+  while (done < frames) {
+    if (!running()) {
+      // Held: the sample under the frozen position, every frame.
+      if (gain_left_ == 0.0f && gain_right_ == 0.0f) return;
+      const float v = sample_at(dram, pos_);
+      if (v == 0.0f) return;
+      for (int i = done; i < frames; ++i) {
+        left[i] += v * gain_left_;
+        right[i] += v * gain_right_;
+      }
+      return;
+    }
+    // Play up to the frame whose step reaches the end (or the start going
+    // down), so that the inner loop needs no test.
+    const bool down = (control_ & control::kDecreasing) != 0;
+    const int64_t distance = down ? int64_t{pos_} - start_ : int64_t{end_} - pos_;
+    int64_t run = frames - done;
+    if (distance <= 0) {
+      run = 1;
+    } else if (frequency_ != 0) {
+      run = std::min<int64_t>(run, (distance + frequency_ - 1) / frequency_);
+    }
+    const int n = static_cast<int>(run);
+    const int32_t step = down ? -int32_t{frequency_} : int32_t{frequency_};
+    pos_ = (control_ & control::k16Bit)
+               ? play_run<Words16>(dram, left + done, right + done, n, pos_, step, gain_left_, gain_right_)
+               : play_run<Bytes8>(dram, left + done, right + done, n, pos_, step, gain_left_, gain_right_);
+    done += n;
+    if (down ? pos_ <= start_ : pos_ >= end_) on_boundary();
+  }
+}
+
+void Voice::on_boundary() {
+  if (control_ & control::kIrqEnable) control_ |= control::kIrqPending;
+  const bool down = (control_ & control::kDecreasing) != 0;
+  if (!(control_ & control::kLoop)) {
+    control_ |= control::kStopped;
+    pos_ = down ? start_ : end_;
+    return;
+  }
+  const bool bidirectional = (control_ & control::kBidirectional) != 0;
+  // One reflection or wrap per frame, as the chip checks once per frame: a
+  // step longer than the loop lands outside it and is caught next frame.
+  if (down) {
+    const int32_t overshoot = start_ - pos_;
+    if (bidirectional) {
+      control_ &= ~control::kDecreasing;
+      pos_ = start_ + overshoot;
+    } else {
+      pos_ = end_ - overshoot;
+    }
+  } else {
+    const int32_t overshoot = pos_ - end_;
+    if (bidirectional) {
+      control_ |= control::kDecreasing;
+      pos_ = end_ - overshoot;
+    } else {
+      pos_ = start_ + overshoot;
+    }
+  }
+}
+
+}  // namespace pc::gf1
