@@ -40,19 +40,25 @@ void VirtualClock::pause_us(int64_t us) {
 }
 
 void VirtualClock::advance_to_us(int64_t t_us) {
-  std::vector<std::function<void(int64_t)>> listeners;
+  std::vector<std::pair<int, std::function<void(int64_t)>>> listeners;
   {
     std::lock_guard lock(mutex_);
     if (t_us <= now_us_) return;
     now_us_ = t_us;
     listeners = listeners_;
   }
-  for (auto& listener : listeners) listener(t_us);
+  for (auto& [id, listener] : listeners) listener(t_us);
 }
 
-void VirtualClock::on_advance(std::function<void(int64_t)> listener) {
+int VirtualClock::on_advance(std::function<void(int64_t)> listener) {
   std::lock_guard lock(mutex_);
-  listeners_.push_back(std::move(listener));
+  listeners_.emplace_back(next_listener_id_, std::move(listener));
+  return next_listener_id_++;
+}
+
+void VirtualClock::remove_listener(int id) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -47,14 +48,16 @@ class VirtualClock final : public Clock {
   // Moves time forward (never back) and tells the listeners.
   void advance_to_us(int64_t t_us);
   // Listeners run after each advance with the new time; the headless sound
-  // output renders the card up to it.
-  void on_advance(std::function<void(int64_t now_us)> listener);
+  // output renders the card up to it. The id removes the listener again.
+  int on_advance(std::function<void(int64_t now_us)> listener);
+  void remove_listener(int id);
 
  private:
   std::mutex mutex_;
   int64_t now_us_ = 0;
   int32_t start_calendar_s_;
-  std::vector<std::function<void(int64_t)>> listeners_;
+  std::vector<std::pair<int, std::function<void(int64_t)>>> listeners_;
+  int next_listener_id_ = 0;
 };
 
 }  // namespace pc

@@ -105,10 +105,14 @@ KeyScript parse_key_script(std::istream& in) {
 }
 
 ScriptFeed::ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard)
-    : keys_(std::move(keys)), clock_(clock), keyboard_(keyboard) {
-  clock_.on_advance([this](int64_t now_us) { deliver_due(now_us); });
+    : keys_(std::move(keys)),
+      clock_(clock),
+      keyboard_(keyboard),
+      listener_id_(clock_.on_advance([this](int64_t now_us) { deliver_due(now_us); })) {
   deliver_due(clock_.now_us());
 }
+
+ScriptFeed::~ScriptFeed() { clock_.remove_listener(listener_id_); }
 
 void ScriptFeed::deliver_due(int64_t now_us) {
   while (next_ < keys_.size() && keys_[next_].time_ms * 1000 <= now_us) {

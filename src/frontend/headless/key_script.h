@@ -46,6 +46,9 @@ std::optional<ScriptKey> key_by_name(const std::string& name);
 class ScriptFeed final : public pc::KeyFeed {
  public:
   ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard);
+  ~ScriptFeed() override;
+  ScriptFeed(const ScriptFeed&) = delete;
+  ScriptFeed& operator=(const ScriptFeed&) = delete;
   void on_empty(pc::Keyboard& keyboard, bool waiting) override;
 
  private:
@@ -55,6 +58,7 @@ class ScriptFeed final : public pc::KeyFeed {
   std::size_t next_ = 0;
   pc::VirtualClock& clock_;
   pc::Keyboard& keyboard_;
+  int listener_id_;
 };
 
 }  // namespace frontend

@@ -1,0 +1,97 @@
+// Key scripts and their feed on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frontend/headless/key_script.h"
+#include "pc/clock.h"
+#include "pc/halt.h"
+
+namespace {
+
+using frontend::ScriptKey;
+
+frontend::KeyScript parse(const std::string& text) {
+  std::istringstream in(text);
+  return frontend::parse_key_script(in);
+}
+
+TEST(KeyScript, ReadsCharactersNamesAndComments) {
+  const auto script = parse(
+      "# a comment line\n"
+      "\n"
+      "0 a\n"
+      "10 <Esc>   # Esc\n"
+      "10 <f11>\n"
+      "20 #\n"
+      "30 é\r\n"
+      "40\t<Space>\n");
+  ASSERT_EQ(script.error, "");
+  const std::vector<ScriptKey> expected = {{0, false, 'a'},   {10, false, 27},  {10, true, 0x85},
+                                           {20, false, '#'},  {30, false, 0x82}, {40, false, ' '}};
+  EXPECT_EQ(script.keys, expected);
+}
+
+TEST(KeyScript, KnowsEveryNamedKey) {
+  const std::pair<const char*, ScriptKey> table[] = {
+      {"Esc", {0, false, 27}},     {"Enter", {0, false, 13}},  {"Space", {0, false, 32}},
+      {"Backspace", {0, false, 8}}, {"Tab", {0, false, 9}},     {"Up", {0, true, 0x48}},
+      {"Down", {0, true, 0x50}},   {"Left", {0, true, 0x4B}},  {"Right", {0, true, 0x4D}},
+      {"Home", {0, true, 0x47}},   {"End", {0, true, 0x4F}},   {"PgUp", {0, true, 0x49}},
+      {"PgDn", {0, true, 0x51}},   {"Ins", {0, true, 0x52}},   {"Del", {0, true, 0x53}},
+      {"F1", {0, true, 0x3B}},     {"F10", {0, true, 0x44}},   {"F11", {0, true, 0x85}},
+      {"F12", {0, true, 0x86}}};
+  for (const auto& [name, key] : table) EXPECT_EQ(frontend::key_by_name(name), key) << name;
+  EXPECT_FALSE(frontend::key_by_name("F13"));
+}
+
+TEST(KeyScript, RefusesBadLinesNamingTheLine) {
+  const std::pair<const char*, const char*> table[] = {
+      {"0 a\n5\n", "line 2: expected"},
+      {"x a\n", "line 1: the time"},
+      {"-5 a\n", "line 1: the time"},
+      {"10 a\n5 b\n", "line 2: times must not decrease"},
+      {"0 <Foo>\n", "line 1: unknown key name <Foo>"},
+      {"0 ab\n", "line 1: \"ab\" is not one key"},
+      {"0 a b\n", "line 1: one key a line"},
+      {"0 €\n", "line 1: \"€\" is not a key"},
+  };
+  for (const auto& [text, error] : table) {
+    const auto script = parse(text);
+    EXPECT_EQ(script.error.rfind(error, 0), 0u) << text << " gave " << script.error;
+    EXPECT_TRUE(script.keys.empty());
+  }
+}
+
+TEST(ScriptFeed, KeysEnterTheQueueWhenTheClockReachesTheirTime) {
+  pc::VirtualClock clock;
+  pc::Keyboard kb;
+  frontend::ScriptFeed feed(parse("0 a\n500 b\n2000 <Up>\n").keys, clock, kb);
+  kb.set_feed(&feed);
+  EXPECT_EQ(kb.queued(), 1u);  // the key at time 0 is there from the start
+  EXPECT_EQ(kb.read_key(), 'a');
+  clock.pause_ms(600);  // a pause lets the key at 500 in
+  EXPECT_EQ(kb.queued(), 1u);
+  EXPECT_EQ(kb.read_key(), 'b');
+  // A poll of the empty queue moves the clock to the next key, but still
+  // answers "no key" so the game reads the new time first.
+  EXPECT_FALSE(kb.key_waiting());
+  EXPECT_EQ(clock.now_us(), 2'000'000);
+  EXPECT_TRUE(kb.key_waiting());
+  EXPECT_EQ(kb.read_key(), 0);
+  EXPECT_EQ(kb.read_key(), 0x48);
+  EXPECT_THROW(kb.read_key(), pc::MachineHalt);
+  kb.set_feed(nullptr);
+}
+
+TEST(ScriptFeed, AWaitingReadJumpsToTheNextKey) {
+  pc::VirtualClock clock;
+  pc::Keyboard kb;
+  frontend::ScriptFeed feed(parse("1234 z\n").keys, clock, kb);
+  kb.set_feed(&feed);
+  EXPECT_EQ(kb.read_key(), 'z');
+  EXPECT_EQ(clock.now_us(), 1'234'000);
+  kb.set_feed(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The BIOS keyboard queue.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "pc/halt.h"
+#include "pc/keyboard.h"
+
+namespace {
+
+TEST(Keyboard, DeliversCodesInOrderWithExtendedKeysAsZeroThenScanCode) {
+  pc::Keyboard kb;
+  kb.push_ascii('a');
+  kb.push_extended(0x48);
+  kb.push_ascii(27);
+  EXPECT_TRUE(kb.key_waiting());
+  EXPECT_EQ(kb.read_key(), 'a');
+  EXPECT_EQ(kb.read_key(), 0);
+  EXPECT_EQ(kb.read_key(), 0x48);
+  EXPECT_EQ(kb.read_key(), 27);
+}
+
+TEST(Keyboard, APollOfAnEmptyQueueAnswersNoWithoutBlocking) {
+  pc::Keyboard kb;
+  EXPECT_FALSE(kb.key_waiting());
+}
+
+TEST(Keyboard, NoPressIsDroppedWhateverTheBurst) {
+  pc::Keyboard kb;
+  std::thread typist([&kb] {
+    for (int i = 0; i < 50000; ++i) kb.push_ascii(static_cast<uint8_t>('a' + i % 26));
+  });
+  for (int i = 0; i < 50000; ++i) ASSERT_EQ(kb.read_key(), 'a' + i % 26);
+  typist.join();
+  EXPECT_EQ(kb.queued(), 0u);
+}
+
+TEST(Keyboard, WhenInputEndsTheQueuedKeysComeFirstThenTheRunStopsWithStatus3) {
+  pc::Keyboard kb;
+  kb.push_ascii('x');
+  kb.close_input();
+  EXPECT_TRUE(kb.key_waiting());
+  EXPECT_EQ(kb.read_key(), 'x');
+  try {
+    kb.read_key();
+    FAIL() << "a read with no key to come must stop the run";
+  } catch (const pc::MachineHalt& halt) {
+    EXPECT_EQ(halt.status, 3);
+  }
+  EXPECT_THROW(kb.key_waiting(), pc::MachineHalt);
+}
+
+TEST(Keyboard, PowerOffWakesAWaitingReadAndStopsTheRun) {
+  pc::Keyboard kb;
+  std::thread closer([&kb] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kb.power_off(0);
+  });
+  try {
+    kb.read_key();
+    FAIL();
+  } catch (const pc::MachineHalt& halt) {
+    EXPECT_EQ(halt.status, 0);
+  }
+  closer.join();
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The clock, the files and the DOS services on the bound machine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::InDirectory;
+using testing_support::TempDir;
+
+TEST(VirtualClock, StartsOnAWholeSecondAndOnlyMovesForward) {
+  pc::VirtualClock clock(1000);
+  EXPECT_EQ(clock.calendar_s(), 1000);
+  std::vector<int64_t> seen;
+  const int id = clock.on_advance([&seen](int64_t t) { seen.push_back(t); });
+  clock.pause_ms(999);
+  EXPECT_EQ(clock.calendar_s(), 1000);
+  clock.pause_ms(1);
+  EXPECT_EQ(clock.calendar_s(), 1001);
+  clock.advance_to_us(5);  // the past: ignored
+  clock.remove_listener(id);
+  clock.pause_ms(1);
+  EXPECT_EQ(seen, (std::vector<int64_t>{999'000, 1'000'000}));
+  EXPECT_EQ(clock.now_us(), 1'001'000);
+}
+
+TEST(Files, ReadingFallsBackToTheDataDirectoryAndWritingStaysInTheCurrentOne) {
+  TempDir cwd;
+  TempDir data;
+  data.write_text("shared.txt", "data");
+  data.write_text("both.txt", "data");
+  cwd.write_text("both.txt", "cwd");
+  pc::Files files;
+  files.set_data_dir(data.path());
+  InDirectory in(cwd.path());
+
+  auto read_all = [](std::FILE* f) {
+    std::string s;
+    if (f == nullptr) return std::string("<none>");
+    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+    std::fclose(f);
+    return s;
+  };
+  EXPECT_EQ(read_all(files.open("both.txt", "rb")), "cwd");
+  EXPECT_EQ(read_all(files.open("shared.txt", "rb")), "data");
+  EXPECT_EQ(read_all(files.open("missing.txt", "rb")), "<none>");
+  // A path is taken as given, never looked up elsewhere.
+  EXPECT_EQ(read_all(files.open("./shared.txt", "rb")), "<none>");
+
+  std::FILE* w = files.open("shared.txt", "wb");
+  ASSERT_NE(w, nullptr);
+  std::fputs("new", w);
+  std::fclose(w);
+  EXPECT_EQ(read_all(std::fopen((cwd / "shared.txt").c_str(), "rb")), "new");
+  EXPECT_EQ(read_all(std::fopen((data / "shared.txt").c_str(), "rb")), "data");
+}
+
+TEST(DosServices, ActOnTheBoundMachine) {
+  pc::VirtualClock clock;
+  pc::Machine machine(clock);
+  machine.console.set_mirror(nullptr);
+  machine.environment.set("ULTRASND", "240,1,1,5,5");
+  machine.environment.set("MARTELO_UNSET", std::nullopt);
+  pc::MachineBinding bind(machine);
+
+  EXPECT_STREQ(dos::getenv("ULTRASND"), "240,1,1,5,5");
+  EXPECT_EQ(dos::getenv("MARTELO_UNSET"), nullptr);
+  EXPECT_EQ(dos::inp(0x300), 0xFF);
+
+  const int32_t t0 = dos::time_s();
+  dos::delay(1500);
+  EXPECT_EQ(dos::time_s(), t0 + 1);
+  dos::busy_loop(10'000'000);  // the original's empty loops become timed pauses
+  EXPECT_EQ(clock.now_us(), 2'500'000);
+
+  dos::disable();
+  EXPECT_FALSE(machine.interrupts_enabled);
+  dos::enable();
+  EXPECT_TRUE(machine.interrupts_enabled);
+
+  dos::REGS in, out;
+  in.ax = 0x0013;
+  dos::int86(0x10, in, out);
+  EXPECT_EQ(machine.vga.mode(), 0x13);
+  EXPECT_EQ(dos::video_window(), machine.vga.window());
+}
+
+}  // namespace
