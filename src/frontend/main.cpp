@@ -1,8 +1,14 @@
-// martelo: the game on the virtual PC, with the frontend the command line asks for.
+// martelo: the game on the virtual PC, with the frontend the command line
+// asks for: headless (--headless, --keys), the terminal (--terminal, or when
+// no display can be opened), else a window.
 #include <cstdio>
 
 #include "frontend/common/options.h"
 #include "frontend/headless/headless.h"
+#include "frontend/terminal/terminal_frontend.h"
+#ifdef MARTELO_HAVE_SDL
+#include "frontend/sdl/window_frontend.h"
+#endif
 
 int main(int argc, char** argv) {
   const frontend::ParsedCommandLine cmd = frontend::parse_command_line(argc, argv);
@@ -19,5 +25,14 @@ int main(int argc, char** argv) {
     case frontend::ParsedCommandLine::Action::Run:
       break;
   }
-  return frontend::run_headless(cmd.options);
+  const frontend::Options& options = cmd.options;
+  if (options.headless) return frontend::run_headless(options);
+#ifdef MARTELO_HAVE_SDL
+  if (!options.terminal) {
+    if (const auto status = frontend::sdl::run_window(options)) return *status;
+  }
+  return frontend::terminal::run_terminal(options, frontend::sdl::start_sdl_audio);
+#else
+  return frontend::terminal::run_terminal(options, nullptr);
+#endif
 }

@@ -1,0 +1,32 @@
+// Tells a frontend when what the VGA shows has changed, so it draws a frame
+// only then. The game writes the video window directly, with no signal, so
+// the frontend compares: the window's shown bytes, the colour table's
+// version, the mode, the text screen's version and the blink phase.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+class Vga;
+}
+
+namespace frontend {
+
+class ScreenWatch {
+ public:
+  // True when the picture differs from the one of the last call that
+  // returned true (always on the first call). `blink_visible` counts only in
+  // text mode, where the cursor blinks.
+  bool changed(const pc::Vga& vga, bool blink_visible);
+
+ private:
+  bool first_ = true;
+  int mode_ = -1;
+  uint64_t dac_version_ = 0;
+  uint64_t text_version_ = 0;
+  bool blink_visible_ = false;
+  std::vector<uint8_t> window_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,89 @@
+#include "frontend/sdl/sdl_video.h"
+
+namespace frontend::sdl {
+
+Display::Display() {
+  window_ = SDL_CreateWindow("Martelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowSize.w,
+                             kDefaultWindowSize.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) {
+    // Some drivers offer no synchronised present; any renderer will do.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer_ == nullptr) error_ = SDL_GetError();
+}
+
+Display::~Display() {
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool Display::ensure_source(int width, int height) {
+  if (source_ != nullptr && source_size_ == Size{width, height}) return true;
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  source_size_ = {width, height};
+  return true;
+}
+
+bool Display::ensure_prescaled(Size size) {
+  if (prescaled_ != nullptr && prescaled_size_ == size) return true;
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
+  if (prescaled_ == nullptr) return false;
+  SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  prescaled_size_ = size;
+  return true;
+}
+
+void Display::draw() {
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const Rect dest = fit_picture({out_w, out_h});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (source_ == nullptr || dest.w == 0) return;
+  const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
+  const Size factor = sharp_prescale(source_size_, dest);
+  const Size enlarged{source_size_.w * factor.w, source_size_.h * factor.h};
+  if (enlarged == Size{dest.w, dest.h} || !ensure_prescaled(enlarged)) {
+    SDL_RenderCopy(renderer_, source_, nullptr, &to);  // whole numbers already: no smoothing
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, prescaled_);
+  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, prescaled_, nullptr, &to);
+}
+
+void Display::present(const Pixel* pixels, int width, int height) {
+  if (!ok() || !ensure_source(width, height)) return;
+  SDL_UpdateTexture(source_, nullptr, pixels, width * static_cast<int>(sizeof(Pixel)));
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+void Display::refresh() {
+  if (!ok()) return;
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+void Display::toggle_full_screen() {
+  full_screen_ = !full_screen_;
+  SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace frontend::sdl

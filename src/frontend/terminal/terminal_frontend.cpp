@@ -1,0 +1,196 @@
+#include "frontend/terminal/terminal_frontend.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "frontend/common/card.h"
+#include "frontend/common/screen_picture.h"
+#include "frontend/common/screen_watch.h"
+#include "frontend/common/screenshot.h"
+#include "frontend/common/session.h"
+#include "frontend/common/stdin_keys.h"
+#include "frontend/common/terminal_mode.h"
+#include "frontend/terminal/half_block.h"
+#include "pc/machine.h"
+
+namespace frontend::terminal {
+
+namespace {
+
+// Alternate screen on, cursor hidden, cleared; and the way back.
+constexpr char kEnterPicture[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kLeavePicture[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// How often the picture is looked at for changes.
+constexpr auto kFrameInterval = std::chrono::milliseconds(15);
+
+// Set while the terminal shows the picture, for the exit paths that must put
+// it back (exit(), the signals that end the program).
+volatile std::sig_atomic_t g_picture_shown = 0;
+
+void leave_picture_now() {
+  if (g_picture_shown != 0) {
+    g_picture_shown = 0;
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, kLeavePicture, sizeof kLeavePicture - 1);
+  }
+}
+
+void leave_picture_and_reraise(int sig) {
+  leave_picture_now();
+  restore_terminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void install_exit_hooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(leave_picture_now);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, leave_picture_and_reraise);
+}
+
+void terminal_size(int& cols, int& rows) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  } else {
+    cols = 80;
+    rows = 24;
+  }
+}
+
+void save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
+  std::string error;
+  if (!save_vga_png(vga, file, error)) std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
+}
+
+// Draws the graphics phase on its own thread; the game's thread switches the
+// terminal between the console's text and the picture on mode sets.
+class Painter {
+ public:
+  explicit Painter(pc::Machine& machine) : machine_(machine), thread_([this] { run(); }) {}
+  ~Painter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    show_text();
+  }
+
+  // On the game's thread, before the mode changes.
+  void on_mode_set(int old_mode, int new_mode) {
+    if (new_mode == pc::Vga::kGraphicsMode && old_mode != pc::Vga::kGraphicsMode) show_picture();
+    if (new_mode != pc::Vga::kGraphicsMode && old_mode == pc::Vga::kGraphicsMode) show_text();
+  }
+
+ private:
+  void show_picture() {
+    std::lock_guard lock(mutex_);
+    if (picture_) return;
+    machine_.console.set_mirror(nullptr);  // the console's text would land on the picture
+    std::fflush(stdout);
+    std::fputs(kEnterPicture, stdout);
+    std::fflush(stdout);
+    g_picture_shown = 1;
+    picture_ = true;
+    canvas_.invalidate();
+    watch_ = ScreenWatch{};
+  }
+
+  void show_text() {
+    std::lock_guard lock(mutex_);
+    if (!picture_) return;
+    picture_ = false;
+    std::fflush(stdout);
+    leave_picture_now();
+    machine_.console.set_mirror(stdout);
+  }
+
+  void run() {
+    std::vector<Pixel> pixels(pc::Vga::kShownSize);
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, kFrameInterval, [this] { return stop_; });
+      if (stop_ || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
+      int cols = 0;
+      int rows = 0;
+      terminal_size(cols, rows);
+      const bool resized = cols != cols_ || rows != rows_;
+      cols_ = cols;
+      rows_ = rows;
+      if (!watch_.changed(machine_.vga, true) && !resized) continue;
+      render_graphics(machine_.vga.window(), machine_.vga.dac(), pixels.data());
+      const std::string bytes = canvas_.draw(pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols, rows);
+      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      std::fflush(stdout);
+    }
+  }
+
+  pc::Machine& machine_;
+  std::mutex mutex_;  // held while writing to the terminal
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool picture_ = false;
+  int cols_ = 0;
+  int rows_ = 0;
+  HalfBlockCanvas canvas_;
+  ScreenWatch watch_;
+  std::thread thread_;  // last: starts once the rest is set up
+};
+
+}  // namespace
+
+int run_terminal(const Options& options, const AudioStarter& start_audio) {
+  pc::RealClock clock;
+  pc::Machine machine(clock);
+  machine.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+  std::unique_ptr<pc::Gf1> card = install_card(machine, options);
+  std::unique_ptr<AudioOutput> audio;
+  if (card && start_audio) {
+    std::string error;
+    audio = start_audio(*card, error);
+    if (!audio) std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+  }
+
+  std::unique_ptr<Painter> painter;
+  if (isatty(STDOUT_FILENO) != 0) painter = std::make_unique<Painter>(machine);
+  machine.vga.on_mode_set([&](int old_mode, int new_mode) {
+    if (options.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
+      save_screenshot(machine.vga, *options.screenshot_file);
+    }
+    if (painter) painter->on_mode_set(old_mode, new_mode);
+  });
+
+  int status = 0;
+  {
+    RawTerminal raw_terminal;
+    // After RawTerminal's hooks, which these call in turn: both the screen
+    // and the key mode are put back on every way out.
+    if (painter) install_exit_hooks();
+    StdinKeys keys(machine.keyboard);
+    status = run_game(machine, options.game_args);
+  }
+  if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
+    save_screenshot(machine.vga, *options.screenshot_file);
+  }
+  painter.reset();
+  audio.reset();
+  return status;
+}
+
+}  // namespace frontend::terminal
