@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "pc/gf1_fetch.h"
 #include "pc/gf1_levels.h"
 
 namespace pc {
@@ -42,12 +43,29 @@ uint16_t checked_base(uint16_t base) {
   return base;
 }
 
+// The card sums its voices with no scaling: loud mixes clip at +-32767.
+// Rounds to the nearest, halves upwards: shifted by 32768 the clamped values
+// are positive, where truncation is a floor. A whole chunk at a time, with no
+// branch and no aliasing, so that the compiler vectorises it.
+inline int32_t to_output_sample(float x) {
+  const int32_t shifted = static_cast<int32_t>(x + 32768.5f);  // sums stay far inside int32
+  const int32_t low = shifted < 1 ? 1 : shifted;
+  return (low > 65535 ? 65535 : low) - 32768;
+}
+
+void to_output_samples(const float* __restrict left, const float* __restrict right, int16_t* __restrict lr) {
+  for (int i = 0; i < gf1::kMaxMixFrames; ++i) {
+    lr[2 * i] = static_cast<int16_t>(to_output_sample(left[i]));
+    lr[2 * i + 1] = static_cast<int16_t>(to_output_sample(right[i]));
+  }
+}
+
 }  // namespace
 
 Gf1::Gf1(PortBus& bus, Gf1Config config)
     : base_(checked_base(config.base_port)),
       memory_bytes_(checked_memory_bytes(config.memory_kb)),
-      dram_(gf1::kDramSize, 0) {
+      dram_(gf1::kDramSize + gf1::kFetchPadding, 0) {
   globals_[kActiveVoices] = static_cast<uint16_t>((0xC0 | (gf1::kMinActiveVoices - 1)) << 8);
   claims_.push_back(bus.claim(base_ + kMixControl, base_ + kMixControl, *this));
   claims_.push_back(bus.claim(base_ + kVoiceSelect, base_ + kDataHigh, *this));
@@ -169,15 +187,9 @@ void Gf1::render_chunk_locked(int16_t* out, int frames) {
   for (int v = 0; v < active_voices_; ++v) voices_[v].mix(dram_.data(), left, right, frames);
   // With the DAC or the line out off the voices still move, silently.
   if (!output_on_locked()) return;
-  // The card sums its voices with no scaling: loud mixes clip.
-  auto to_sample = [](float x) {
-    const float clamped = std::clamp(x, -32767.0f, 32767.0f);
-    return static_cast<int16_t>(clamped < 0 ? clamped - 0.5f : clamped + 0.5f);
-  };
-  for (int i = 0; i < frames; ++i) {
-    out[2 * i] = to_sample(left[i]);
-    out[2 * i + 1] = to_sample(right[i]);
-  }
+  int16_t lr[2 * kChunkFrames];
+  to_output_samples(left, right, lr);
+  std::copy(lr, lr + 2 * frames, out);
 }
 
 uint8_t Gf1::peek_dram(uint32_t address) const {

@@ -95,7 +95,7 @@ class Gf1 final : public PortDevice {
   Gf1VoiceState voice_state(int voice) const;
 
  private:
-  static constexpr std::size_t kChunkFrames = 64;
+  static constexpr std::size_t kChunkFrames = gf1::kMaxMixFrames;
 
   uint16_t read_register_locked(uint8_t reg) const;
   void write_register_locked(uint8_t reg, uint16_t data_word);
@@ -108,7 +108,7 @@ class Gf1 final : public PortDevice {
   std::vector<PortClaim> claims_;
 
   mutable std::mutex mutex_;
-  std::vector<uint8_t> dram_;  // all 1 MB; only the fitted banks are written
+  std::vector<uint8_t> dram_;  // all 1 MB and a zero tail; only the fitted banks are written
   std::array<gf1::Voice, kVoices> voices_;
   std::array<uint16_t, 0x80> globals_{};  // read-back of global registers
   uint8_t mix_control_ = 0x0B;

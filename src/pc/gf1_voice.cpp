@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pc/gf1_fetch.h"
 #include "pc/gf1_levels.h"
 
 namespace pc::gf1 {
@@ -41,17 +42,26 @@ inline int interpolated(const uint8_t* dram, int32_t pos) {
   return s0 * 512 + (s1 - s0) * fraction;
 }
 
-// The inner loop: `frames` frames with no end or start reached on the way.
+// The inner loop: `frames` frames with no end or start reached on the way,
+// as interpolated samples.
 template <typename Data>
-int32_t play_run(const uint8_t* dram, float* left, float* right, int frames, int32_t pos, int32_t step,
-                 float gain_left, float gain_right) {
+int32_t play_run(const uint8_t* dram, int32_t* mono, int frames, int32_t pos, int32_t step) {
   for (int i = 0; i < frames; ++i) {
-    const auto v = static_cast<float>(interpolated<Data>(dram, pos));
-    left[i] += v * gain_left;
-    right[i] += v * gain_right;
+    mono[i] = interpolated<Data>(dram, pos);
     pos += step;
   }
   return pos;
+}
+
+// Kept apart from the fetching loop, over a whole block of fixed length with
+// no aliasing, so that the compiler vectorises it.
+void accumulate(const int32_t* __restrict mono, float* __restrict left, float* __restrict right,
+                float gain_left, float gain_right) {
+  for (int i = 0; i < kMaxMixFrames; ++i) {
+    const auto v = static_cast<float>(mono[i]);
+    left[i] += v * gain_left;
+    right[i] += v * gain_right;
+  }
 }
 
 }  // namespace
@@ -118,24 +128,33 @@ void Voice::update_gains() {
   gain_right_ = static_cast<float>(volume * pan.right * scale);
 }
 
-float Voice::sample_at(const uint8_t* dram, int32_t pos) const {
-  return static_cast<float>((control_ & control::k16Bit) ? interpolated<Words16>(dram, pos)
-                                                          : interpolated<Bytes8>(dram, pos));
+int Voice::sample_at(const uint8_t* dram, int32_t pos) const {
+  return (control_ & control::k16Bit) ? interpolated<Words16>(dram, pos) : interpolated<Bytes8>(dram, pos);
 }
 
 void Voice::mix(const uint8_t* dram, float* left, float* right, int frames) {
+  if (gain_left_ == 0.0f && gain_right_ == 0.0f) {
+    // Silent, but a running voice still moves.
+    if (running()) play(dram, nullptr, frames);
+    return;
+  }
+  int32_t mono[kMaxMixFrames];
+  if (!play(dram, mono, frames)) return;
+  std::fill(mono + frames, mono + kMaxMixFrames, 0);
+  accumulate(mono, left, right, gain_left_, gain_right_);
+}
+
+bool Voice::play(const uint8_t* dram, int32_t* mono, int frames) {
   int done = 0;
+  int32_t scratch[kMaxMixFrames];
+  int32_t* out = mono != nullptr ? mono : scratch;
   while (done < frames) {
     if (!running()) {
       // Held: the sample under the frozen position, every frame.
-      if (gain_left_ == 0.0f && gain_right_ == 0.0f) return;
-      const float v = sample_at(dram, pos_);
-      if (v == 0.0f) return;
-      for (int i = done; i < frames; ++i) {
-        left[i] += v * gain_left_;
-        right[i] += v * gain_right_;
-      }
-      return;
+      const int v = sample_at(dram, pos_);
+      if (done == 0 && v == 0) return false;
+      std::fill(out + done, out + frames, v);
+      return true;
     }
     // Play up to the frame whose step reaches the end (or the start going
     // down), so that the inner loop needs no test.
@@ -149,12 +168,19 @@ void Voice::mix(const uint8_t* dram, float* left, float* right, int frames) {
     }
     const int n = static_cast<int>(run);
     const int32_t step = down ? -int32_t{frequency_} : int32_t{frequency_};
-    pos_ = (control_ & control::k16Bit)
-               ? play_run<Words16>(dram, left + done, right + done, n, pos_, step, gain_left_, gain_right_)
-               : play_run<Bytes8>(dram, left + done, right + done, n, pos_, step, gain_left_, gain_right_);
+    if (control_ & control::k16Bit) {
+      pos_ = play_run<Words16>(dram, out + done, n, pos_, step);
+    } else {
+      const int32_t last = pos_ + step * (n - 1);
+      const bool in_range = std::min(pos_, last) >= 0 && (std::max(pos_, last) >> 10) + 1 < int32_t{kDramSize};
+      pos_ = in_range ? static_cast<int32_t>(fetch_8bit_run(dram, out + done, n, static_cast<uint32_t>(pos_),
+                                                            static_cast<uint32_t>(step)))
+                      : play_run<Bytes8>(dram, out + done, n, pos_, step);
+    }
     done += n;
     if (down ? pos_ <= start_ : pos_ >= end_) on_boundary();
   }
+  return true;
 }
 
 void Voice::on_boundary() {

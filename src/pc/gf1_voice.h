@@ -39,6 +39,7 @@ constexpr uint8_t kIrqPending = 0x80;
 constexpr uint32_t kDramSize = 0x100000;  // 20 address bits
 constexpr uint32_t kAddressMask = kDramSize - 1;
 constexpr int kVoiceRegisters = 0x0E;  // 00h..0Dh
+constexpr int kMaxMixFrames = 64;      // frames a voice mixes in one call
 
 class Voice {
  public:
@@ -57,15 +58,19 @@ class Voice {
   // extra low bit keeps the full FC / 1024 step; the registers show 9 bits.
   int32_t position() const { return pos_; }
 
-  // Adds `frames` output frames of this voice to the accumulators and moves it
-  // on. A stopped voice still outputs the sample it rests on: the chip mixes
-  // every active voice, stopped or not.
+  // Adds `frames` (at most kMaxMixFrames) output frames of this voice to the
+  // accumulators, which hold kMaxMixFrames each, and moves it on. `dram` is
+  // the 1 MB of card memory and kFetchPadding zero bytes after it. A stopped
+  // voice still outputs the sample it rests on: the chip mixes every active
+  // voice, stopped or not.
   void mix(const uint8_t* dram, float* left, float* right, int frames);
 
  private:
   void update_gains();
-  float sample_at(const uint8_t* dram, int32_t pos) const;
-  void play(const uint8_t* dram, float* left, float* right, int frames);
+  int sample_at(const uint8_t* dram, int32_t pos) const;
+  // Interpolated samples (1/512 steps) into `mono`, moving the voice on;
+  // false when they are all zero because the voice rests on a zero.
+  bool play(const uint8_t* dram, int32_t* mono, int frames);
   void on_boundary();
 
   std::array<uint16_t, kVoiceRegisters> written_{};  // read-back of plain registers
