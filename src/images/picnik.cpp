@@ -62,7 +62,7 @@ const char* pic_status_text(int16_t status) {
     case PIC_CANNOT_OPEN:
       return "cannot be opened";
     case PIC_BAD_FILE:
-      return "damaged: shorter than it says, or of impossible dimensions";
+      return "damaged: shorter than it should be, or not laid out as expected";
     default:
       return "unknown failure";
   }
