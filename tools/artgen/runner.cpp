@@ -191,10 +191,10 @@ Pose runner_pose(RunnerPicture picture) {
       break;
     case RunnerPicture::kRun2:  // passing, near leg under the body, far knee high
       p.hip_dx = 8;
-      p.hip_y = 22 * kSub;
+      p.hip_y = 23 * kSub;
       p.torso_deg = 10;
       p.neck_deg = -6;
-      p.near_leg = {-4, -6, 0};
+      p.near_leg = {4, -10, 0};
       p.far_leg = {58, -22, 40};
       p.near_arm = {-12, 72};
       p.far_arm = {14, 100};
@@ -210,7 +210,7 @@ Pose runner_pose(RunnerPicture picture) {
       std::swap(p.near_arm, p.far_arm);
       break;
     case RunnerPicture::kWinner:  // upright, both arms raised in a V
-      p.hip_y = 22 * kSub + 4;
+      p.hip_y = 23 * kSub + 4;
       p.torso_deg = -4;
       p.neck_deg = -14;
       p.near_leg = {12, 4, 0};
@@ -220,14 +220,15 @@ Pose runner_pose(RunnerPicture picture) {
       p.mouth_open = true;
       break;
     case RunnerPicture::kTired:  // bent over, hands on the knees, head hanging
-      p.hip_dx = -6 * kSub;
-      p.hip_y = 24 * kSub;
-      p.torso_deg = 56;
-      p.neck_deg = 70;
-      p.near_leg = {34, -4, 0};
-      p.far_leg = {22, -10, 0};
-      p.near_arm = {-14, -18};
-      p.far_arm = {-8, -12};
+      p.hip_dx = -5 * kSub;
+      p.hip_y = 27 * kSub;
+      p.torso_deg = 50;
+      p.neck_deg = 60;
+      p.near_leg = {55, -20, 0};
+      p.far_leg = {45, -26, 0};
+      p.near_arm = {-2, -2};
+      p.far_arm = {-6, -6};
+      p.mouth_open = true;  // panting
       p.sweat = true;
       break;
   }

@@ -37,7 +37,7 @@ void draw_boards(Canvas& c) {
   };
   const Board boards[] = {
       {"MARTELO", pal::kRed[5], pal::kWhite},     {"VGA", pal::kShirt[3], pal::kGold[13]},
-      {"320X200", pal::kGold[11], pal::kRed[1]},  {"GO!", pal::kGrass[5], pal::kWhite},
+      {"320X200", pal::kGold[11], pal::kGrey[1]},  {"GO!", pal::kGrass[5], pal::kWhite},
       {"MARTELO", pal::kRed[5], pal::kWhite},     {"256", pal::kOrange[6], pal::kGrey[1]},
       {"RUN", pal::kShirt[3], pal::kWhite},
   };
