@@ -51,39 +51,6 @@ void Canvas::capsule(Point a, Point b, int32_t radius, uint8_t c) {
 
 void Canvas::disc(Point centre, int32_t radius, uint8_t c) { capsule(centre, centre, radius, c); }
 
-void Canvas::polygon(const std::vector<Point>& points, uint8_t c) {
-  if (points.size() < 3) return;
-  int32_t ymin = points[0].y, ymax = points[0].y;
-  for (const Point& p : points) {
-    ymin = std::min(ymin, p.y);
-    ymax = std::max(ymax, p.y);
-  }
-  std::vector<int64_t> crossings;
-  for (int y = std::max(0, ymin / kSub - 1); y <= std::min(height_ - 1, ymax / kSub + 1); ++y) {
-    const int64_t cy = int64_t{y} * kSub + kSub / 2;
-    crossings.clear();
-    for (size_t i = 0; i < points.size(); ++i) {
-      const Point& p = points[i];
-      const Point& q = points[(i + 1) % points.size()];
-      if ((p.y <= cy) == (q.y <= cy)) continue;
-      // x where the edge crosses the row centre, in sub-pixels (floor).
-      const int64_t num = (cy - p.y) * (q.x - p.x);
-      const int64_t den = q.y - p.y;
-      int64_t x = p.x + num / den;
-      if ((num % den != 0) && ((num < 0) != (den < 0))) --x;
-      crossings.push_back(x);
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      // Pixels whose centre lies in [left, right).
-      for (int x = std::max<int64_t>(0, (crossings[i] - kSub / 2 + kSub - 1) / kSub);
-           x < width_ && int64_t{x} * kSub + kSub / 2 < crossings[i + 1]; ++x) {
-        if (int64_t{x} * kSub + kSub / 2 >= crossings[i]) set(x, y, c);
-      }
-    }
-  }
-}
-
 void Canvas::blit(const Canvas& src, int x, int y, uint8_t transparent) {
   for (int j = 0; j < src.height(); ++j)
     for (int i = 0; i < src.width(); ++i) {

@@ -38,8 +38,6 @@ class Canvas {
   // A thick segment with round ends (radius in sub-pixels).
   void capsule(Point a, Point b, int32_t radius, uint8_t c);
   void disc(Point centre, int32_t radius, uint8_t c);
-  // A filled convex or concave polygon (even-odd rule), in sub-pixels.
-  void polygon(const std::vector<Point>& points, uint8_t c);
 
   // Draws `src` at (x, y), skipping its `transparent` pixels.
   void blit(const Canvas& src, int x, int y, uint8_t transparent);
@@ -55,8 +53,5 @@ class Canvas {
   int height_;
   std::vector<uint8_t> pixels_;
 };
-
-// Sub-pixel point from whole pixels.
-constexpr Point px(int x, int y) { return Point{x * kSub, y * kSub}; }
 
 }  // namespace artgen

@@ -25,9 +25,6 @@ int64_t exp_neg_q30(int64_t x);
 // Rounded division that treats negative numerators symmetrically.
 int64_t div_round(int64_t num, int64_t den);
 
-// Floor of the square root.
-uint64_t isqrt(uint64_t v);
-
 // pi in Q30.
 constexpr int64_t kPiQ30 = 3373259426;
 

@@ -1,7 +1,7 @@
 #include "font.h"
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <map>
 
 namespace artgen {

@@ -1,8 +1,8 @@
 #include "png_debug.h"
 
-#include <cstddef>
 #include <png.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "runner.h"
 
 #include <cstddef>
+#include <utility>
+
 #include "fixed_math.h"
 #include "palette.h"
 

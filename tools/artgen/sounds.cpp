@@ -1,6 +1,8 @@
 #include "sounds.h"
 
 #include <cstddef>
+#include <utility>
+
 #include "fixed_math.h"
 #include "rng.h"
 #include "synth.h"

@@ -1,6 +1,7 @@
 #include "track.h"
 
 #include <cstddef>
+
 #include "font.h"
 #include "palette.h"
 #include "rng.h"
@@ -47,8 +48,7 @@ void draw_boards(Canvas& c) {
     const int w = (kScreenWidth - x) / (count - i);
     c.fill_rect(x, kStandsBottom, x + w, kBoardsBottom, boards[i].ground);
     c.fill_rect(x, kStandsBottom, x + 1, kBoardsBottom, pal::kGrey[3]);
-    // Text one pixel high per font row pair would not read; the boards
-    // carry the small font at its own size, cut to the board's 7 rows.
+    // The small font fills the board's 7 rows exactly.
     const int tw = small_text_width(boards[i].text, 1);
     draw_small_text(c, boards[i].text, x + (w - tw) / 2, kStandsBottom, 1, boards[i].ink);
     x += w;
