@@ -78,6 +78,9 @@ TEST_F(ArtgenTitle, DecodesLineByLineAndEndsWithThePalette) {
   for (uint8_t c : pixels) used[c] = true;
   EXPECT_GT(std::count(used.begin(), used.end(), true), 40);
   EXPECT_FALSE(used[kTransparent]);
+  // Colours from C0h up must be written as one-pixel runs; the picture
+  // uses some, so the decode above has checked that.
+  EXPECT_TRUE(std::find(used.begin() + 0xC0, used.end(), true) != used.end());
 }
 
 TEST_F(ArtgenTitle, PaletteIsTheTrackPaletteWidenedTo8Bits) {

@@ -57,9 +57,10 @@ Palette make_palette() {
   ramp(p, pal::kSweat, {Rgb{30, 48, 63}, Rgb{56, 62, 63}});
   ramp(p, pal::kSunset, {Rgb{36, 14, 30}, Rgb{58, 26, 22}, Rgb{63, 48, 24}});
   ramp(p, pal::kNight, {Rgb{2, 2, 10}, Rgb{22, 8, 28}});
-  ramp(p, pal::kSpare, {Rgb{0, 0, 0}, Rgb{62, 62, 62}});
+  ramp(p, pal::kSpare, {Rgb{1, 1, 1}, Rgb{60, 60, 60}});
+  ramp(p, pal::kSpare2, {Rgb{0, 0, 0}, Rgb{62, 62, 62}});
   put(p, pal::kTransparent, {63, 0, 63});
-  ramp(p, pal::kSpareHigh, {Rgb{2, 2, 2}, Rgb{61, 61, 61}});
+  ramp(p, pal::kSpare3, {Rgb{2, 2, 2}, Rgb{61, 61, 61}});
   return p;
 }
 

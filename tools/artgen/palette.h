@@ -31,7 +31,7 @@ constexpr Ramp kSkin{57, 8};
 constexpr Ramp kShirt{65, 8};       // runners' blue vest
 constexpr Ramp kShorts{73, 6};      // navy
 constexpr Ramp kRed{79, 10};        // shoes, banners
-constexpr Ramp kGold{89, 16};       // title letters
+constexpr Ramp kSpare{89, 16};      // unused: greys, so a stray use is not garish
 constexpr Ramp kHair{105, 5};
 constexpr Ramp kConcrete{110, 10};  // stands, walls
 constexpr Ramp kOrange{120, 10};
@@ -39,11 +39,13 @@ constexpr Ramp kCrowd{130, 24};     // clothes of the spectators: many hues
 constexpr Ramp kSweat{154, 3};
 constexpr Ramp kSunset{157, 16};    // title sky near the horizon
 constexpr Ramp kNight{173, 12};     // title sky high up
-constexpr Ramp kSpare{185, 30};     // greys again, for completeness
+constexpr Ramp kSpare2{185, 30};    // unused, greys
 // Colour 215 is the runners' transparent colour: a garish magenta that no
 // other entry has, so a stray transparent pixel shows at once.
 constexpr uint8_t kTransparent = 215;
-constexpr Ramp kSpareHigh{216, 40};
+// Above C0h, so the title's run-length code has to escape these colours.
+constexpr Ramp kGold{216, 16};      // title letters, boards
+constexpr Ramp kSpare3{232, 24};    // unused, greys
 constexpr uint8_t kOutline = 1;     // the darkest grey, round the runners
 constexpr uint8_t kWhite = 16;      // the lightest grey
 }  // namespace pal
