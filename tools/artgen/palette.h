@@ -35,7 +35,7 @@ constexpr Ramp kSpare{89, 16};      // unused: greys, so a stray use is not gari
 constexpr Ramp kHair{105, 5};
 constexpr Ramp kConcrete{110, 10};  // stands, walls
 constexpr Ramp kOrange{120, 10};
-constexpr Ramp kCrowd{130, 24};     // clothes of the spectators: many hues
+constexpr Ramp kCrowd{130, 24};     // the crowd's clothes: many hues
 constexpr Ramp kSweat{154, 3};
 constexpr Ramp kSunset{157, 16};    // title sky near the horizon
 constexpr Ramp kNight{173, 12};     // title sky high up

@@ -47,7 +47,7 @@ void draw_sky(Canvas& c, Rng& rng) {
 }
 
 void draw_stadium(Canvas& c, Rng& rng) {
-  // The stands rise towards the sides: a dark mass with lit spectators.
+  // The stands rise towards the sides: a dark mass with a lit crowd.
   for (int x = 0; x < kScreenWidth; ++x) {
     const int d = x < kScreenWidth / 2 ? kScreenWidth / 2 - x : x - kScreenWidth / 2;
     const int top = kHorizon - d / 8;

@@ -11,11 +11,11 @@ namespace artgen {
 
 namespace {
 
-constexpr int kStandsBottom = 20;  // spectators above, boards below
+constexpr int kStandsBottom = 20;  // the crowd above, boards below
 constexpr int kBoardsBottom = 27;
 
 void draw_stands(Canvas& c, Rng& rng) {
-  // Concrete tiers, each one a row of seated spectators.
+  // Concrete tiers, each one a row of seated people.
   for (int y = 0; y < kStandsBottom; ++y)
     c.fill_rect(0, y, kScreenWidth, y + 1, pal::kConcrete[(y % 5 == 4) ? 1 : 3 + (y % 5) / 2]);
   for (int tier = 0; tier < 4; ++tier) {
