@@ -1,0 +1,142 @@
+#!/bin/sh
+# End to end: the real martelo binary in a real X server (Xvfb) with SDL's X11
+# video driver. A setup and a whole two-player race are typed into the window
+# through the X server; the results table on standard output, the screenshot
+# of the track (--screenshot), a Print Screen of the results and the sound
+# written by SDL's disk audio driver are checked.
+#
+# Usage: e2e_window_test.sh MARTELO_BINARY
+set -eu
+
+binary=${1:?usage: e2e_window_test.sh MARTELO_BINARY}
+fail() {
+  echo "e2e_window: FAIL: $*" >&2
+  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
+  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && sed 's/^/  stdout: /' "$work/out.txt" >&2
+  exit 1
+}
+[ -x "$binary" ] || fail "$binary is not an executable"
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+for tool in Xvfb xdotool import identify; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+wait_for() {
+  n=0
+  until eval "$1"; do
+    n=$((n + 1))
+    [ $n -gt "$2" ] && fail "timed out waiting for: $1"
+    kill -0 "$game_pid" 2>/dev/null || fail "martelo ended early, waiting for: $1"
+    sleep 0.1
+  done
+}
+said() { grep -q "$1" "$work/out.txt"; }
+
+cd "$work"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+  "$binary" --screenshot "$work/track.png" 5 >"$work/out.txt" 2>"$work/err.txt" &
+game_pid=$!
+
+window=$(timeout 20 xdotool search --sync --name '^Martelo$' | head -n 1) || true
+[ -n "$window" ] || fail "the window did not appear"
+key() { xdotool key --window "$window" "$@"; }
+
+wait_for 'said "Run old setup (O/N) ?"' 100
+key n
+wait_for 'said "How much players?"' 100
+key 2 Return
+wait_for 'said "Keys of player N° 1 ?"' 100
+key a
+wait_for 'said "Keys of player N° 2 ?"' 100
+key l
+wait_for 'said "Save Setup ? (O/N)"' 100
+key n
+
+# The title picture has many colours; the text screen has two.
+colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
+wait_for '[ "$(colours)" -gt 16 ]' 150
+start=$(date +%s%N)
+key space  # read after the title's 700 ms pause: the race starts then
+
+# Player 1 (a) takes four steps at once and the fifth after more than a
+# second of race; player 2 (l) finishes more than a second later.
+key a a a a
+wait_for '[ $(( ($(date +%s%N) - start) / 1000000 )) -ge 2100 ]' 100
+key a
+key l l l l
+wait_for '[ $(( ($(date +%s%N) - start) / 1000000 )) -ge 3300 ]' 100
+key l
+
+wait_for 'said "No 2/2"' 100
+# The results stay on the screen: a Print Screen saves them, then a key ends
+# the program (after the short pause that keeps late mashes from closing it).
+key Print
+wait_for 'ls martelo-*.png >/dev/null 2>&1' 50
+sleep 1.2
+key Return
+n=0
+while kill -0 "$game_pid" 2>/dev/null; do
+  n=$((n + 1))
+  [ $n -gt 100 ] && fail "martelo did not end after the key"
+  sleep 0.1
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+# The results: player 1 first, player 2 second, each time at least a second,
+# speed and pace worked out from it for a distance of 5.
+results=$(sed -n '/^Résultat:$/,$p' out.txt)
+[ -n "$results" ] || fail "no results table"
+line1=$(printf '%s\n' "$results" | sed -n 3p)
+line2=$(printf '%s\n' "$results" | sed -n 4p)
+check_line() {  # LINE PLACE
+  t=$(printf '%s\n' "$1" | sed -n "s/^No $2\/2   time:\([0-9]*\)   speed:[0-9.]* hits\/sec   rate:[0-9.]* ms\/hits\.$/\1/p")
+  [ -n "$t" ] || fail "results line \"$1\" is not place $2"
+  [ "$t" -ge 1 ] || fail "time $t in \"$1\""
+  speed=$(awk -v t="$t" 'BEGIN { printf "%f", 5 / t }')
+  rate=$(awk -v t="$t" 'BEGIN { printf "%f", t * 1000 / 5 }')
+  expected="No $2/2   time:$t   speed:$speed hits/sec   rate:$rate ms/hits."
+  [ "$1" = "$expected" ] || fail "results line \"$1\", expected \"$expected\""
+  echo "$t"
+}
+t1=$(check_line "$line1" 1) || exit 1
+t2=$(check_line "$line2" 2) || exit 1
+[ "$t2" -gt "$t1" ] || fail "player 2's time $t2 is not after player 1's $t1"
+
+# The track as the race left it: 320 x 200 and full of colour.
+[ "$(identify -format '%w x %h' track.png)" = "320 x 200" ] || fail "track.png is not 320 x 200"
+[ "$(identify -format '%k' track.png)" -gt 32 ] || fail "track.png has too few colours for the track"
+# The results screen in text mode: 720 x 400.
+shot=$(ls martelo-*.png | head -n 1)
+[ "$(identify -format '%w x %h' "$shot")" = "720 x 400" ] || fail "$shot is not 720 x 400"
+
+# The card played: the audio written is not all silence.
+[ -s audio.raw ] || fail "no audio was written"
+[ "$(head -c 4000000 audio.raw | tr -d '\000' | wc -c)" -gt 1000 ] || fail "the audio is silent"
+
+echo "e2e_window: passed (times $t1 s and $t2 s)"
