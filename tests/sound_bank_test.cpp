@@ -13,7 +13,7 @@ using sound_test::Bytes;
 using sound_test::FakeGf1;
 using sound_test::SoundMachine;
 using sound_test::TempDir;
-using sound_test::WavSpec;
+using sound_test::WavLayout;
 using sound_test::wav_bytes;
 
 constexpr uint16_t kBase = 0x220;
@@ -26,11 +26,11 @@ struct Bank {
   // An 8-bit mono file of `n` data bytes of `value`.
   std::string file(const std::string& name, std::size_t n, int32_t rate_hz = 22050, uint8_t value = 0x90,
                    int16_t bits = 8) {
-    WavSpec spec;
-    spec.rate_hz = rate_hz;
-    spec.bits = bits;
-    spec.data = Bytes(n, value);
-    return dir.write(name, wav_bytes(spec));
+    WavLayout layout;
+    layout.rate_hz = rate_hz;
+    layout.bits = bits;
+    layout.data = Bytes(n, value);
+    return dir.write(name, wav_bytes(layout));
   }
   // Loads `names`, ended by the empty name, and hands back what went to
   // standard error.
@@ -88,7 +88,7 @@ TEST(SoundBank, AFileThatCannotBeLoadedStopsTheLoadAndIsNamed) {
     std::string second = bank.dir.file("second.wav");
     if (std::string(c.what) == "12-bit") second = bank.file("second.wav", 20, 22050, 0x90, 12);
     if (std::string(c.what) == "no data") {
-      Bytes bytes = wav_bytes(WavSpec{});
+      Bytes bytes = wav_bytes(WavLayout{});
       bytes[36] = 'D';
       second = bank.dir.write("second.wav", bytes);
     }

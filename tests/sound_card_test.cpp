@@ -17,7 +17,7 @@ using sound_test::Bytes;
 using sound_test::ramp;
 using sound_test::SoundMachine;
 using sound_test::TempDir;
-using sound_test::WavSpec;
+using sound_test::WavLayout;
 using sound_test::wav_bytes;
 
 // Renders the card's audio as the virtual clock moves on, as the headless
@@ -98,12 +98,12 @@ struct CardRig {
   }
   std::string file(const std::string& name, Bytes data, int32_t rate_hz = 22050, int16_t bits = 8,
                    int16_t channels = 1) {
-    WavSpec spec;
-    spec.data = std::move(data);
-    spec.rate_hz = rate_hz;
-    spec.bits = bits;
-    spec.channels = channels;
-    return dir.write(name, wav_bytes(spec));
+    WavLayout layout;
+    layout.data = std::move(data);
+    layout.rate_hz = rate_hz;
+    layout.bits = bits;
+    layout.channels = channels;
+    return dir.write(name, wav_bytes(layout));
   }
   SoundMachine pc;
   pc::Gf1 card;

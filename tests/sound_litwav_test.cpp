@@ -11,7 +11,7 @@ using sound_test::Bytes;
 using sound_test::chunk;
 using sound_test::SoundMachine;
 using sound_test::TempDir;
-using sound_test::WavSpec;
+using sound_test::WavLayout;
 using sound_test::wav_bytes;
 
 // `filler` bytes of 'x', then `tail`.
@@ -24,12 +24,12 @@ Bytes filler_then(std::size_t filler, const std::string& tail) {
 TEST(SoundLitwav, CanonicalHeaderGivesFieldsAndDataAt44) {
   SoundMachine pc;
   TempDir dir;
-  WavSpec spec;
-  spec.channels = 2;
-  spec.rate_hz = 11025;
-  spec.bits = 16;
-  spec.data = Bytes(100, 0);
-  const auto name = dir.write("a.wav", wav_bytes(spec));
+  WavLayout layout;
+  layout.channels = 2;
+  layout.rate_hz = 11025;
+  layout.bits = 16;
+  layout.data = Bytes(100, 0);
+  const auto name = dir.write("a.wav", wav_bytes(layout));
   sound::wavfmt f{};
   EXPECT_EQ(sound::litfmt(&f, name.c_str()), 44);
   EXPECT_EQ(f.format, 1);
@@ -44,16 +44,16 @@ TEST(SoundLitwav, CanonicalHeaderGivesFieldsAndDataAt44) {
 TEST(SoundLitwav, ChunksAroundTheFormatAreSkippedByTheSearch) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int32_t data_pos;
   };
-  WavSpec list_first;
+  WavLayout list_first;
   list_first.chunks_before_fmt = {chunk("LIST", Bytes(26, 'i'))};
-  WavSpec fact_between;
+  WavLayout fact_between;
   fact_between.chunks_before_data = {chunk("fact", Bytes(4, 0))};
-  WavSpec long_fmt;
+  WavLayout long_fmt;
   long_fmt.fmt_extra = {0, 0};  // an 18-byte format chunk
-  WavSpec both;
+  WavLayout both;
   both.chunks_before_fmt = {chunk("JUNK", Bytes(7, 0))};  // odd size, padded
   both.chunks_before_data = {chunk("fact", Bytes(4, 0)), chunk("LIST", Bytes(10, 'z'))};
   both.fmt_extra = Bytes(6, 0);
@@ -64,10 +64,10 @@ TEST(SoundLitwav, ChunksAroundTheFormatAreSkippedByTheSearch) {
   for (const Case& c : cases) {
     SoundMachine pc;
     TempDir dir;
-    WavSpec spec = c.spec;
-    spec.rate_hz = 8000;
-    spec.data = Bytes(33, 1);
-    const auto name = dir.write("a.wav", wav_bytes(spec));
+    WavLayout layout = c.layout;
+    layout.rate_hz = 8000;
+    layout.data = Bytes(33, 1);
+    const auto name = dir.write("a.wav", wav_bytes(layout));
     sound::wavfmt f{};
     EXPECT_EQ(sound::litfmt(&f, name.c_str()), c.data_pos) << c.what;
     EXPECT_EQ(f.sampling_rate, 8000) << c.what;
@@ -81,11 +81,11 @@ TEST(SoundLitwav, ChunksAroundTheFormatAreSkippedByTheSearch) {
 TEST(SoundLitwav, DataTextInsideAnEarlierChunkIsTaken) {
   SoundMachine pc;
   TempDir dir;
-  WavSpec spec;
+  WavLayout layout;
   Bytes info = {'a', 'b', 'd', 'a', 't', 'a', 9, 0, 0, 0, 'q', 'q'};
-  spec.chunks_before_data = {chunk("LIST", info)};
-  spec.data = Bytes(5, 0);
-  const auto name = dir.write("a.wav", wav_bytes(spec));
+  layout.chunks_before_data = {chunk("LIST", info)};
+  layout.data = Bytes(5, 0);
+  const auto name = dir.write("a.wav", wav_bytes(layout));
   sound::wavfmt f{};
   // "LIST" at 36, its contents at 44, "data" 2 bytes in.
   EXPECT_EQ(sound::litfmt(&f, name.c_str()), 46 + 8);
@@ -145,9 +145,9 @@ TEST(SoundLitwav, NothingToFind) {
 TEST(SoundLitwav, FormatFailures) {
   SoundMachine pc;
   TempDir dir;
-  WavSpec spec;
-  spec.data = Bytes(10, 0);
-  const Bytes good = wav_bytes(spec);
+  WavLayout layout;
+  layout.data = Bytes(10, 0);
+  const Bytes good = wav_bytes(layout);
   Bytes no_fmt = good;
   no_fmt[12] = 'F';
   Bytes no_data = good;

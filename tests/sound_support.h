@@ -281,7 +281,7 @@ inline Bytes chunk(const std::string& tag, const Bytes& contents) {
   return b;
 }
 
-struct WavSpec {
+struct WavLayout {
   int16_t channels = 1;
   int32_t rate_hz = 22050;
   int16_t bits = 8;
@@ -293,26 +293,26 @@ struct WavSpec {
   Bytes trailer;                             // after the data chunk
 };
 
-inline Bytes wav_bytes(const WavSpec& spec) {
+inline Bytes wav_bytes(const WavLayout& layout) {
   Bytes body;
   put_text(body, "WAVE");
-  for (const auto& c : spec.chunks_before_fmt) body.insert(body.end(), c.begin(), c.end());
+  for (const auto& c : layout.chunks_before_fmt) body.insert(body.end(), c.begin(), c.end());
   Bytes fmt;
   put16(fmt, 1);
-  put16(fmt, static_cast<uint16_t>(spec.channels));
-  put32(fmt, static_cast<uint32_t>(spec.rate_hz));
-  const int frame_bytes = spec.channels * (spec.bits / 8);
-  put32(fmt, static_cast<uint32_t>(spec.rate_hz * frame_bytes));
+  put16(fmt, static_cast<uint16_t>(layout.channels));
+  put32(fmt, static_cast<uint32_t>(layout.rate_hz));
+  const int frame_bytes = layout.channels * (layout.bits / 8);
+  put32(fmt, static_cast<uint32_t>(layout.rate_hz * frame_bytes));
   put16(fmt, static_cast<uint16_t>(frame_bytes));
-  put16(fmt, static_cast<uint16_t>(spec.bits));
-  fmt.insert(fmt.end(), spec.fmt_extra.begin(), spec.fmt_extra.end());
+  put16(fmt, static_cast<uint16_t>(layout.bits));
+  fmt.insert(fmt.end(), layout.fmt_extra.begin(), layout.fmt_extra.end());
   const Bytes fmt_chunk = chunk("fmt ", fmt);
   body.insert(body.end(), fmt_chunk.begin(), fmt_chunk.end());
-  for (const auto& c : spec.chunks_before_data) body.insert(body.end(), c.begin(), c.end());
+  for (const auto& c : layout.chunks_before_data) body.insert(body.end(), c.begin(), c.end());
   put_text(body, "data");
-  put32(body, spec.data_size_field.value_or(static_cast<uint32_t>(spec.data.size())));
-  body.insert(body.end(), spec.data.begin(), spec.data.end());
-  body.insert(body.end(), spec.trailer.begin(), spec.trailer.end());
+  put32(body, layout.data_size_field.value_or(static_cast<uint32_t>(layout.data.size())));
+  body.insert(body.end(), layout.data.begin(), layout.data.end());
+  body.insert(body.end(), layout.trailer.begin(), layout.trailer.end());
   Bytes file;
   put_text(file, "RIFF");
   put32(file, static_cast<uint32_t>(body.size()));

@@ -14,7 +14,7 @@ using sound_test::FakeGf1;
 using sound_test::ramp;
 using sound_test::SoundMachine;
 using sound_test::TempDir;
-using sound_test::WavSpec;
+using sound_test::WavLayout;
 using sound_test::wav_bytes;
 
 constexpr uint16_t kBase = 0x240;
@@ -25,7 +25,7 @@ struct Rig {
     sound::GusBase = kBase;
     sound::GusMem = memory_bytes >= 0x100000 ? 0xFFFFF : memory_bytes;
   }
-  std::string wav(const WavSpec& spec, const std::string& name = "s.wav") { return dir.write(name, wav_bytes(spec)); }
+  std::string wav(const WavLayout& layout, const std::string& name = "s.wav") { return dir.write(name, wav_bytes(layout)); }
   Bytes card_bytes(uint32_t from, std::size_t n) const {
     return Bytes(card.dram.begin() + from, card.dram.begin() + from + static_cast<std::ptrdiff_t>(n));
   }
@@ -34,13 +34,13 @@ struct Rig {
   TempDir dir;
 };
 
-WavSpec wav(int16_t bits, int16_t channels, int32_t rate_hz, Bytes data) {
-  WavSpec spec;
-  spec.bits = bits;
-  spec.channels = channels;
-  spec.rate_hz = rate_hz;
-  spec.data = std::move(data);
-  return spec;
+WavLayout wav(int16_t bits, int16_t channels, int32_t rate_hz, Bytes data) {
+  WavLayout layout;
+  layout.bits = bits;
+  layout.channels = channels;
+  layout.rate_hz = rate_hz;
+  layout.data = std::move(data);
+  return layout;
 }
 
 TEST(SoundUpload, EightBitMonoIsTurnedSigned) {
@@ -108,10 +108,10 @@ TEST(SoundUpload, SizeFieldAgainstTheFile) {
   };
   for (const Case& c : cases) {
     Rig rig;
-    WavSpec spec = wav(8, 1, 22050, Bytes(600, 0x90));
-    spec.data_size_field = c.size_field;
-    spec.trailer = c.trailer;
-    const auto name = rig.wav(spec);
+    WavLayout layout = wav(8, 1, 22050, Bytes(600, 0x90));
+    layout.data_size_field = c.size_field;
+    layout.trailer = c.trailer;
+    const auto name = rig.wav(layout);
     int32_t freq = 0;
     EXPECT_EQ(sound::loadpetitwav(7, name.c_str(), &freq), 7 + c.written) << c.what;
     EXPECT_EQ(rig.card.dram_writes, c.written) << c.what;
@@ -138,9 +138,9 @@ TEST(SoundUpload, CardMemoryEndIsNeverWritten) {
   };
   for (const Case& c : cases) {
     Rig rig(c.card_bytes);
-    WavSpec spec = wav(8, 1, 22050, Bytes(600, 0x90));
-    spec.data_size_field = c.size_field;
-    const auto name = rig.wav(spec);
+    WavLayout layout = wav(8, 1, 22050, Bytes(600, 0x90));
+    layout.data_size_field = c.size_field;
+    const auto name = rig.wav(layout);
     rig.pc.machine.bus.start_trace();
     EXPECT_EQ(sound::loadpetitwav(c.addr, name.c_str(), nullptr), c.result) << c.what;
     // Every DRAM address set by the upload lies below GusMem.
@@ -176,8 +176,8 @@ TEST(SoundUpload, UnplayableFilesAreRefusedBeforeAnyCardAccess) {
 
 TEST(SoundUpload, UnreadableFilesAreRefusedBeforeAnyCardAccess) {
   Rig rig;
-  WavSpec spec = wav(8, 1, 22050, Bytes(64, 1));
-  Bytes cut = wav_bytes(spec);
+  WavLayout layout = wav(8, 1, 22050, Bytes(64, 1));
+  Bytes cut = wav_bytes(layout);
   cut.resize(42);  // inside the data size
   const auto truncated = rig.dir.write("cut.wav", cut);
   const auto missing = rig.dir.file("missing.wav");
