@@ -1,7 +1,9 @@
 // The GF1 card's voices and mixer: what comes out of render().
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "pc/gf1_levels.h"
@@ -302,6 +304,31 @@ TEST_F(Gf1Play, RenderIsTheSameInOneCallOrInPieces) {
     left.insert(left.end(), part.left.begin(), part.left.end());
   }
   EXPECT_EQ(left, whole.left);
+}
+
+TEST_F(Gf1Play, GameThreadSeesAConsistentPositionWhileTheAudioThreadRenders) {
+  std::vector<int8_t> wave(0x8000, 1);
+  t.upload(0x10000, wave);
+  t.start(3, 0x10000, 0x18000, 0x0100);  // a quarter sample a frame: 131,072 frames
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    std::vector<int16_t> out(2 * 256);
+    while (!done.load()) t.card.render(out.data(), 256);
+  });
+  uint32_t last = 0x10000;
+  for (int i = 0; i < 20'000 && last < 0x18000; ++i) {
+    t.select_voice(3);
+    const uint32_t high = t.read16(0x8A);
+    const uint32_t low = t.read16(0x8B);
+    const uint32_t pos = ((high - 0xE000) & 0xFFFF) * 128 + (low >> 9);
+    // High word first, as the driver reads it: the low half may have moved on
+    // past a 128-byte line in between, never back.
+    ASSERT_GE(pos + 128, last) << i;
+    ASSERT_LE(pos, 0x18000u) << i;
+    last = std::max(last, pos);
+  }
+  done = true;
+  audio.join();
 }
 
 }  // namespace

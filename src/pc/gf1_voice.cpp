@@ -187,13 +187,16 @@ void Voice::on_boundary() {
   if (control_ & control::kIrqEnable) control_ |= control::kIrqPending;
   const bool down = (control_ & control::kDecreasing) != 0;
   if (!(control_ & control::kLoop)) {
+    // Held on the end address, whose byte keeps sounding (see mix()).
     control_ |= control::kStopped;
     pos_ = down ? start_ : end_;
     return;
   }
   const bool bidirectional = (control_ & control::kBidirectional) != 0;
   // One reflection or wrap per frame, as the chip checks once per frame: a
-  // step longer than the loop lands outside it and is caught next frame.
+  // step longer than the loop lands outside it and is caught next frame. A
+  // bidirectional turn mirrors the overshoot, so at FC 0400h the end sample
+  // sounds once on the way down, as the start does on the way up.
   if (down) {
     const int32_t overshoot = start_ - pos_;
     if (bidirectional) {
