@@ -130,7 +130,7 @@ std::string usage_text() {
          "  --data DIR           where the game's pictures and sounds are\n"
          "  --screenshot FILE    save the race picture as PNG when the race ends\n"
          "  --audio-out FILE     record what the sound card played as WAV\n"
-         "                       (with --keys)\n"
+         "                       (headless)\n"
          "  --gus BASE,MEMORY    the emulated UltraSound card: base port (hex) and\n"
          "                       memory in KB; default 240,1024\n"
          "  --no-gus             a PC without a sound card\n"
