@@ -29,9 +29,13 @@ namespace {
 
 // Exit status when the window is closed before the game has ended.
 constexpr int kStatusWindowClosed = 4;
-// How often the picture is looked at for changes: the game draws without
-// telling anyone. Well under a display frame, and cheap (a 64 KB compare).
-constexpr int kWatchIntervalMs = 2;
+// How often the picture is looked at for changes (the game draws without
+// telling anyone): every millisecond for a moment after a key, when the game
+// is about to draw its answer; else about twice a display frame, which keeps
+// an idle race off the CPU.
+constexpr int kWatchIntervalAfterKeyMs = 1;
+constexpr int kWatchIntervalIdleMs = 8;
+constexpr int64_t kAfterKeyUs = 100'000;
 // The cursor and blinking text change phase this often.
 constexpr int64_t kBlinkHalfPeriodUs = 250'000;
 // After the game ends, keys typed in this time (the last mashes of a race)
@@ -96,18 +100,24 @@ class GameThread {
 };
 
 // Optional measurement of the delay from a key to the frame that shows its
-// effect, on standard error (MARTELO_TRACE_LATENCY=1).
+// effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
+// picture was seen, and when its frame had been presented.
 struct LatencyTrace {
   bool on = std::getenv("MARTELO_TRACE_LATENCY") != nullptr;
   int64_t key_us = -1;
+  int64_t seen_us = -1;
   void key() {
     if (on && key_us < 0) key_us = now_us();
   }
+  void seen() {
+    if (on && key_us >= 0) seen_us = now_us();
+  }
   void frame() {
-    if (on && key_us >= 0) {
-      std::fprintf(stderr, "martelo: key to frame %.2f ms\n", static_cast<double>(now_us() - key_us) / 1000.0);
-      key_us = -1;
-    }
+    if (!on || key_us < 0) return;
+    const int64_t t = now_us();
+    std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
+                 static_cast<double>(t - key_us) / 1000.0, static_cast<double>(seen_us - key_us) / 1000.0);
+    key_us = -1;
   }
 };
 
@@ -125,6 +135,7 @@ class WindowSession {
 
  private:
   void handle(const SDL_Event& event);
+  void send(const BiosCodes& codes);
   void key_down(const SDL_KeyboardEvent& event);
   void text_input(const char* text);
   void close();
@@ -143,9 +154,16 @@ class WindowSession {
   std::unique_ptr<GameThread> game_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
   int64_t ended_us_ = -1;
+  int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   bool closed_ = false;
   bool leave_ = false;
 };
+
+void WindowSession::send(const BiosCodes& codes) {
+  latency_.key();
+  deliver(machine_.keyboard, codes);
+  last_key_us_ = now_us();
+}
 
 void WindowSession::close() {
   closed_ = true;
@@ -178,8 +196,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
   const KeyTranslator::Result result = translator_.key_down(press);
   if (result.awaits_text) text_key_ = event.keysym.scancode;
   if (!result.codes.empty()) {
-    latency_.key();
-    deliver(machine_.keyboard, result.codes);
+    send(result.codes);
     typematic_.press(event.keysym.scancode, result.codes, now_us());
   }
 }
@@ -188,8 +205,7 @@ void WindowSession::text_input(const char* text) {
   if (ended_us_ >= 0) return;
   const BiosCodes codes = translator_.text(text);
   if (codes.empty()) return;
-  latency_.key();
-  deliver(machine_.keyboard, codes);
+  send(codes);
   typematic_.press(text_key_, codes, now_us());
 }
 
@@ -231,6 +247,7 @@ void WindowSession::handle(const SDL_Event& event) {
 void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   if (!watch_.changed(machine_.vga, blink_visible)) return;
+  latency_.seen();
   if (machine_.vga.mode() == pc::Vga::kGraphicsMode) {
     render_graphics(machine_.vga.window(), machine_.vga.dac(), graphics_pixels_.data());
     display_.present(graphics_pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight);
@@ -242,9 +259,10 @@ void WindowSession::present_if_changed(int64_t now) {
 }
 
 int WindowSession::wait_timeout_ms(int64_t now) const {
-  int64_t wake = now + kWatchIntervalMs * 1000;
+  const int interval_ms = now - last_key_us_ < kAfterKeyUs ? kWatchIntervalAfterKeyMs : kWatchIntervalIdleMs;
+  int64_t wake = now + interval_ms * 1000;
   if (const auto repeat = typematic_.next_due_us()) wake = std::min(wake, *repeat);
-  return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, kWatchIntervalMs));
+  return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, interval_ms));
 }
 
 int WindowSession::run() {
@@ -261,7 +279,7 @@ int WindowSession::run() {
     }
     const int64_t now = now_us();
     for (const auto& codes : typematic_.due(now)) {
-      if (ended_us_ < 0) deliver(machine_.keyboard, codes);
+      if (ended_us_ < 0) send(codes);
     }
     if (ended_us_ < 0 && game_->done()) {
       ended_us_ = now;
