@@ -1,7 +1,6 @@
 #include "frontend/headless/audio_capture.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pc/gf1.h"
 
@@ -20,21 +19,33 @@ bool AudioCapture::render(std::size_t frames) {
   // the card's voice count, and with it the rate the file is written at.
   if (!writer_.is_open() && !writer_.open(file_, card_.rate_hz(), error_)) return false;
   card_.render(buffer_.data(), frames);
-  rendered_us_ += static_cast<double>(frames) * 1e6 / card_.rate_hz();
+  frames_since_base_ += static_cast<int64_t>(frames);
   return writer_.append(buffer_.data(), frames, error_);
 }
 
+int64_t AudioCapture::rendered_us() const {
+  return base_us_ + (base_rate_hz_ == 0 ? 0 : frames_since_base_ * 1'000'000 / base_rate_hz_);
+}
+
 void AudioCapture::catch_up(int64_t now_us) {
-  while (rendered_us_ < static_cast<double>(now_us)) {
-    const double missing = (static_cast<double>(now_us) - rendered_us_) * card_.rate_hz() / 1e6;
-    const auto frames = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(missing)), 1, kChunkFrames);
+  const int rate_hz = card_.rate_hz();
+  if (rate_hz != base_rate_hz_) {
+    base_us_ = rendered_us();
+    base_rate_hz_ = rate_hz;
+    frames_since_base_ = 0;
+  }
+  // Whole frames up to `now_us`: a voice started at that moment sounds from
+  // the frame the moment falls in.
+  const int64_t target = (now_us - base_us_) * rate_hz / 1'000'000;
+  while (frames_since_base_ < target) {
+    const auto frames = static_cast<std::size_t>(std::min<int64_t>(target - frames_since_base_, kChunkFrames));
     if (!render(frames)) return;
   }
 }
 
 bool AudioCapture::finish(std::string& error, int64_t max_tail_ms) {
-  const double tail_end_us = rendered_us_ + static_cast<double>(max_tail_ms) * 1000.0;
-  while (card_.audible() && rendered_us_ < tail_end_us) {
+  const int64_t tail_end_us = rendered_us() + max_tail_ms * 1000;
+  while (card_.audible() && rendered_us() < tail_end_us) {
     if (!render(kChunkFrames)) break;
   }
   if (!writer_.is_open() && error_.empty()) render(0);  // an empty recording is still a WAV file

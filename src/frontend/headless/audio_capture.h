@@ -29,12 +29,17 @@ class AudioCapture {
 
  private:
   bool render(std::size_t frames);
+  int64_t rendered_us() const;
 
   pc::Gf1& card_;
   std::filesystem::path file_;
   WavWriter writer_;
   std::string error_;
-  double rendered_us_ = 0;
+  // Frames rendered since `base_us_`, at `base_rate_hz_`; a new rate
+  // starts a new base, so the file's time stays the machine's time.
+  int64_t base_us_ = 0;
+  int base_rate_hz_ = 0;
+  int64_t frames_since_base_ = 0;
   std::vector<int16_t> buffer_;
 };
 
