@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frontend/sdl/quiet_stderr.h"
 #include "frontend/sdl/window_frontend.h"
 #include "pc/gf1.h"
 
@@ -21,6 +22,7 @@ SdlAudio::SdlAudio(pc::Gf1& card)
     : card_(card), resampler_([&card](int16_t* out, std::size_t frames) { card.render(out, frames); }) {}
 
 std::unique_ptr<SdlAudio> SdlAudio::open(pc::Gf1& card, std::string& error) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -20,6 +20,7 @@
 #include "frontend/common/typematic.h"
 #include "frontend/sdl/sdl_audio.h"
 #include "frontend/sdl/sdl_keys.h"
+#include "frontend/sdl/quiet_stderr.h"
 #include "frontend/sdl/sdl_video.h"
 #include "pc/machine.h"
 
@@ -299,11 +300,30 @@ int WindowSession::run() {
   std::_Exit(kStatusWindowClosed);
 }
 
+// Opens SDL's video on a real display. SDL falls back on drivers that show
+// nothing (offscreen, dummy) when no display answers; those count as no
+// display unless SDL_VIDEODRIVER asked for them.
+bool open_display_driver(std::string& error) {
+  QuietStderr quiet;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    SDL_Quit();
+    error = "neither DISPLAY nor WAYLAND_DISPLAY leads to one";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<int> run_window(const Options& options) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", SDL_GetError());
+  if (std::string error; !open_display_driver(error)) {
+    std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
     return std::nullopt;
   }
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
