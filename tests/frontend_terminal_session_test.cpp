@@ -1,0 +1,139 @@
+// The terminal frontend end to end: the real binary on a pseudo-terminal,
+// keys typed into it. The race is drawn with half blocks on the alternate
+// screen, the terminal is put back before the results, and the results are
+// the console's own text.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PtyRun {
+ public:
+  PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (chdir(cwd.c_str()) != 0) _exit(127);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~PtyRun() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Reads until `text` has appeared (true) or `limit` has passed.
+  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (output_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until || !read_some()) return output_.find(text) != std::string::npos;
+    }
+    return true;
+  }
+  void type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+
+  // Reads to the end and returns the exit status (-1 when it did not end).
+  int finish(std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      read_some();
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        while (read_some()) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  bool read_some() {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd_, &set);
+    timeval tv{0, 50'000};
+    if (select(fd_ + 1, &set, nullptr, nullptr, &tv) <= 0) return true;
+    char buf[65536];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    output_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
+  std::random_device rd;
+  const auto dir = std::filesystem::temp_directory_path() / ("martelo-terminal-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  {
+    PtyRun run(dir, {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
+    run.type("n");
+    ASSERT_TRUE(run.wait_for("How much players?")) << run.output();
+    run.type("1\r");
+    ASSERT_TRUE(run.wait_for("Keys of player N\xC2\xB0 1 ?")) << run.output();
+    run.type("q");
+    ASSERT_TRUE(run.wait_for("Save Setup ? (O/N)")) << run.output();
+    run.type("n");
+    ASSERT_TRUE(run.wait_for("\x1b[?1049h")) << "the picture goes on the alternate screen";
+    ASSERT_TRUE(run.wait_for("\xE2\x96\x80")) << "the title drawn in half blocks";
+    run.type(" ");
+    run.type("qq");
+    ASSERT_TRUE(run.wait_for("R\xC3\xA9sultat:")) << run.output().substr(0, 2000);
+    EXPECT_EQ(run.finish(), 0);
+
+    const std::string& out = run.output();
+    const std::size_t enter = out.find("\x1b[?1049h");
+    const std::size_t leave = out.find("\x1b[?1049l");
+    const std::size_t results = out.find("R\xC3\xA9sultat:");
+    ASSERT_NE(leave, std::string::npos) << "the alternate screen is left";
+    EXPECT_LT(enter, leave);
+    EXPECT_LT(leave, results) << "the results are on the normal screen";
+    EXPECT_EQ(count(out, "\x1b[?1049h"), 1u);
+    EXPECT_EQ(count(out, "\x1b[?1049l"), 1u);
+    EXPECT_NE(out.find("\x1b[?25h", enter), std::string::npos) << "the cursor is shown again";
+    EXPECT_GT(count(out.substr(enter, leave - enter), "\xE2\x96\x80"), 1000u);
+    // Nothing of the console's text lands on the picture.
+    EXPECT_EQ(out.substr(enter, leave - enter).find("players"), std::string::npos);
+    EXPECT_NE(out.find("No ", results), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
