@@ -1,9 +1,10 @@
 #!/bin/sh
 # End to end: the real martelo binary in a real X server (Xvfb) with SDL's X11
 # video driver. A setup and a whole two-player race are typed into the window
-# through the X server; the results table on standard output, the screenshot
-# of the track (--screenshot), a Print Screen of the results and the sound
-# written by SDL's disk audio driver are checked.
+# through the X server, with a held key repeating at the PC's rate; the
+# results table on standard output, the screenshot of the track
+# (--screenshot), a Print Screen of the results and the sound written by
+# SDL's disk audio driver are checked.
 #
 # Usage: e2e_window_test.sh MARTELO_BINARY
 set -eu
@@ -67,6 +68,16 @@ key() { xdotool key --window "$window" "$@"; }
 wait_for 'said "Run old setup (O/N) ?"' 100
 key n
 wait_for 'said "How much players?"' 100
+# A held key repeats at the PC's rate: the first repeat after 500 ms, then
+# about 11 a second. Held for 1.2 s that is 9 sevens; the count is too
+# many players, and the question comes again.
+xdotool keydown --window "$window" 7
+sleep 1.2
+xdotool keyup --window "$window" 7
+key Return
+wait_for 'said "Oups: Too much"' 100
+sevens=$(grep -o '^7*$' out.txt | awk '{ print length }' | sort -n | tail -n 1)
+[ "${sevens:-0}" -ge 6 ] && [ "${sevens:-0}" -le 12 ] || fail "held for 1.2 s, the key gave ${sevens:-0} sevens, not about 9"
 key 2 Return
 wait_for 'said "Keys of player N° 1 ?"' 100
 key a
