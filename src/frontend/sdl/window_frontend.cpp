@@ -343,7 +343,12 @@ std::optional<int> run_window(const Options& options) {
     if (card) {
       std::string error;
       audio = SdlAudio::open(*card, error);
-      if (!audio) std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+      if (!audio) {
+        std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+      } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
+        std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio->rate_hz(),
+                      audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
+      }
     }
     if (options.screenshot_file) {
       machine.vga.on_mode_set([&machine, &options](int old_mode, int new_mode) {
