@@ -50,6 +50,9 @@ TEST(KeyScript, RefusesBadLinesNamingTheLine) {
       {"0 a\n5\n", "line 2: expected"},
       {"x a\n", "line 1: the time"},
       {"-5 a\n", "line 1: the time"},
+      // Times whose microseconds or calendar seconds no clock integer holds.
+      {"9223372036854775807 a\n", "line 1: the time"},
+      {"0 a\n1000000000000 b\n", "line 2: the time"},
       {"10 a\n5 b\n", "line 2: times must not decrease"},
       {"0 <Foo>\n", "line 1: unknown key name <Foo>"},
       {"0 ab\n", "line 1: \"ab\" is not one key"},
@@ -61,6 +64,19 @@ TEST(KeyScript, RefusesBadLinesNamingTheLine) {
     EXPECT_EQ(script.error.rfind(error, 0), 0u) << text << " gave " << script.error;
     EXPECT_TRUE(script.keys.empty());
   }
+}
+
+TEST(KeyScript, TheLatestTimeIsAcceptedAndPlayedAtItsSecond) {
+  const auto script = parse("999999999999 z\n");
+  ASSERT_TRUE(script.error.empty()) << script.error;
+  pc::VirtualClock clock;
+  pc::Keyboard kb;
+  frontend::ScriptFeed feed(script.keys, clock, kb);
+  kb.set_feed(&feed);
+  EXPECT_EQ(kb.read_key(), 'z');
+  EXPECT_EQ(clock.now_us(), 999'999'999'999'000);
+  EXPECT_EQ(clock.calendar_s(), 1'000'000'000 + 999'999'999);
+  kb.set_feed(nullptr);
 }
 
 TEST(ScriptFeed, KeysEnterTheQueueWhenTheClockReachesTheirTime) {

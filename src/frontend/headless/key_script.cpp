@@ -12,6 +12,10 @@ namespace frontend {
 
 namespace {
 
+// The latest time a key can have: its microseconds, and the calendar clock
+// that starts at 10^9 s, stay within the clock's integers.
+constexpr int64_t kLatestKeyMs = 999'999'999'999;
+
 struct NamedKey {
   const char* name;
   bool extended;
@@ -81,8 +85,9 @@ KeyScript parse_key_script(std::istream& in) {
 
     int64_t time_ms = 0;
     const auto [ptr, ec] = std::from_chars(time_text.data(), time_text.data() + time_text.size(), time_ms);
-    if (ec != std::errc() || ptr != time_text.data() + time_text.size() || time_ms < 0) {
-      return error("the time must be a whole number of milliseconds, not \"" + time_text + "\"");
+    if (ec != std::errc() || ptr != time_text.data() + time_text.size() || time_ms < 0 || time_ms > kLatestKeyMs) {
+      return error("the time must be a whole number of milliseconds up to " + std::to_string(kLatestKeyMs) +
+                   ", not \"" + time_text + "\"");
     }
     if (time_ms < last_ms) return error("times must not decrease");
     last_ms = time_ms;

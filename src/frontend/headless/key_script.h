@@ -1,7 +1,7 @@
 // Key scripts: the key presses of a headless run, against a virtual clock.
 //
 // One key a line, "T KEY": T the virtual time in milliseconds at which the
-// key is pressed (never decreasing), KEY one printable character (UTF-8 for
+// key is pressed (never decreasing, at most 999999999999), KEY one printable character (UTF-8 for
 // characters beyond ASCII that code page 437 has) or a name in angle
 // brackets: <Esc> <Enter> <Space> <Backspace> <Tab> <Up> <Down> <Left>
 // <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>.
