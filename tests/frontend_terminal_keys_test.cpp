@@ -48,6 +48,9 @@ TEST(TerminalKeys, TranslatesWhatTerminalsSend) {
       {"é", {{false, 0x82}}},
       {"€", {}},         // not in code page 437
       {"\xc3" "a", {{false, 'a'}}},  // a broken character is dropped
+      // NUL (Ctrl+@, Ctrl+Space): the BIOS's Ctrl+2; a lone 0 would swallow
+      // the next key as its second half.
+      {std::string("\0a", 2), {{true, 0x03}, {false, 'a'}}},
   };
   for (const auto& [bytes, keys] : table) EXPECT_EQ(decode(bytes), keys) << "bytes of length " << bytes.size();
 }

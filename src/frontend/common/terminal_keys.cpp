@@ -14,6 +14,7 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F,
                   kPgUp = 0x49, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 constexpr uint8_t kF1 = 0x3B, kF11 = 0x85, kF12 = 0x86;
+constexpr uint8_t kCtrlAt = 0x03;
 
 // The key of "ESC [ n ~".
 int tilde_key(int n) {
@@ -99,6 +100,13 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
     return;
   }
   if (byte >= 0x80) return;  // a stray continuation byte
+  if (byte == 0) {
+    // NUL is Ctrl+@ (Ctrl+2, and Ctrl+Space on most terminals). As a lone
+    // code 0 the game would take the next key as its second half and lose
+    // it; the BIOS gives Ctrl+2 as the extended key 0, 03h.
+    out.push_back({true, kCtrlAt});
+    return;
+  }
   out.push_back({false, byte});
 }
 
