@@ -265,6 +265,17 @@ TEST_F(Gf1Play, OutputOffIsSilentWhileTheVoicesMoveOn) {
   EXPECT_EQ(t.render(1).left[0], 40 * 256);
 }
 
+TEST(Gf1PlayMemory, AVoiceOverAnUnfittedBankPlaysSilence) {
+  TestCard t({0x240, 256});
+  t.power_up();
+  t.upload(0x40000, {50, 50, 50, 50});  // dropped: no memory there
+  t.upload(0x00000, {50, 50, 50, 50});  // and no mirror of bank 0 either
+  t.start(0, 0x40000, 0x40004, 0x0400);
+  EXPECT_EQ(t.render(4).left, std::vector<int>(4, 0));
+  t.start(0, 0x00000, 0x00004, 0x0400);
+  EXPECT_EQ(t.render(4).left, std::vector<int>(4, 50 * 256));
+}
+
 TEST_F(Gf1Play, OnlyActiveVoicesAreMixed) {
   t.upload(0xD00, {40, 40, 40, 40});
   t.start(20, 0xD00, 0xD04, 0x0400, 0x08);
@@ -316,15 +327,16 @@ TEST_F(Gf1Play, GameThreadSeesAConsistentPositionWhileTheAudioThreadRenders) {
     while (!done.load()) t.card.render(out.data(), 256);
   });
   uint32_t last = 0x10000;
-  for (int i = 0; i < 20'000 && last < 0x18000; ++i) {
+  bool consistent = true;
+  for (int i = 0; i < 20'000 && last < 0x18000 && consistent; ++i) {
     t.select_voice(3);
     const uint32_t high = t.read16(0x8A);
     const uint32_t low = t.read16(0x8B);
     const uint32_t pos = ((high - 0xE000) & 0xFFFF) * 128 + (low >> 9);
     // High word first, as the driver reads it: the low half may have moved on
     // past a 128-byte line in between, never back.
-    ASSERT_GE(pos + 128, last) << i;
-    ASSERT_LE(pos, 0x18000u) << i;
+    consistent = pos + 128 >= last && pos <= 0x18000;
+    EXPECT_TRUE(consistent) << "read " << i << ": " << std::hex << pos << " after " << last;
     last = std::max(last, pos);
   }
   done = true;

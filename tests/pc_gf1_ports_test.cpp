@@ -24,6 +24,12 @@ TEST(Gf1Config, RefusesMemorySizesAndBasesTheCardCannotHave) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("640"), std::string::npos) << e.what();
   }
+  try {
+    pc::Gf1 card(bus, {0x2C0, 1024});
+    FAIL() << "2C0h accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("2C0h"), std::string::npos) << e.what();
+  }
   for (uint32_t kb : {256u, 512u, 768u, 1024u}) {
     pc::Gf1 card(bus, {0x220, kb});  // a refused card left no claim behind
     EXPECT_EQ(card.memory_bytes(), kb * 1024);
@@ -146,6 +152,7 @@ TEST(Gf1Registers, WordAndBytePairWritesBothCommitA16BitRegister) {
   for (const Case& c : cases) {
     TestCard t;
     t.select_voice(2);
+    t.write16(0x09, 0x12AB);           // leaves AB on the data low port
     t.bus.out8(t.base + 0x103, 0x01);  // frequency control
     switch (c.how) {
       case How::Word: t.bus.out16(t.base + 0x104, c.written); break;

@@ -1,6 +1,7 @@
 #include "pc/gf1.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -37,8 +38,9 @@ uint32_t checked_memory_bytes(uint32_t memory_kb) {
 
 uint16_t checked_base(uint16_t base) {
   if (base < 0x200 || base > 0x280 || base % 0x10 != 0) {
-    throw std::invalid_argument("GF1 base port must be one of 200h, 210h ... 280h, not " +
-                                std::to_string(base) + " (decimal)");
+    char text[80];
+    std::snprintf(text, sizeof text, "GF1 base port must be 200h to 280h in steps of 10h, not %Xh", base);
+    throw std::invalid_argument(text);
   }
   return base;
 }
