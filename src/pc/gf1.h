@@ -19,7 +19,8 @@
 //
 // Registers (read form = number + 80h; bit 7 of the number is ignored on a
 // read and a write with it set is dropped):
-//   00h-0Dh  the selected voice's registers (see gf1_voice.h)
+//   00h-0Dh  the selected voice's registers (see gf1_voice.h); 8Ah reads
+//            with bits 13-15 set because the game's driver subtracts E000h
 //   0Eh      active voices, 8-bit: bits 0-5 = N - 1, N held to 14..32; sets
 //            the output rate; only voices below N are mixed
 //   43h      DRAM address bits 0-15, 16-bit
@@ -28,7 +29,9 @@
 //            volume 0, pan 7), bit 1 DAC output on, bit 2 master IRQ on.
 //            Audio comes out while bits 0 and 1 are set and the mix
 //            control's line out is on; voices move while bit 0 is set.
-//   Others   accepted and read back, no effect (DMA, timers, sampling, ramps)
+//   Others   accepted and read back, no effect (DMA, timers, sampling, ramps);
+//            no interrupt is ever raised, a voice only sets its pending bit
+// Power-on: held in master reset, 14 active voices, mix control 0Bh.
 // Selecting a register clears the held data word, so a lone data-high write
 // to a 16-bit register commits a low byte of 00h.
 //
