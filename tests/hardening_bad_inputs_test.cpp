@@ -60,9 +60,10 @@ void PrintTo(const BadInput& row, std::ostream* os) { *os << row.name; }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+Bytes operator+(const Bytes& a, const Bytes& b) {
+  Bytes joined(a.size() + b.size());
+  std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), joined.begin()));
+  return joined;
 }
 
 // A marker standing for "no file at all" / "variable not set".
