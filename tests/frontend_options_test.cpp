@@ -54,6 +54,7 @@ TEST(Options, HelpVersionAndErrors) {
       {{"--gus", "2x0"}, "--gus: the base port"},
       {{"--gus", "215"}, "--gus: the base port"},
       {{"--gus", "300"}, "--gus: the base port"},
+      {{"--gus", "2C0"}, "--gus: the base port"},  // no card could be set there
       {{"--gus", "240,100"}, "--gus: the card memory"},
       {{"--gus", "240,"}, "--gus: the card memory"},
   };

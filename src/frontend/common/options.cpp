@@ -19,8 +19,8 @@ std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string
   const auto comma = text.find(',');
   const std::string base_text = text.substr(0, comma);
   unsigned long base = 0;
-  if (!parse_number(base_text, 16, base) || base < 0x200 || base > 0x2F0 || base % 0x10 != 0) {
-    error = "--gus: the base port must be hexadecimal, from 200 to 2F0 in steps of 10 (for instance 240)";
+  if (!parse_number(base_text, 16, base) || base < 0x200 || base > 0x280 || base % 0x10 != 0) {
+    error = "--gus: the base port must be hexadecimal, from 200 to 280 in steps of 10 (for instance 240)";
     return std::nullopt;
   }
   setting.base_port = static_cast<uint16_t>(base);

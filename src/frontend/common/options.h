@@ -37,8 +37,9 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
-// "BASE,MEMORY": a hexadecimal base port from 200 to 2F0 and 256, 512, 768
-// or 1024 KB of card memory; the memory may be left out.
+// "BASE,MEMORY": a hexadecimal base port from 200 to 280 (where the card's
+// jumpers could put it) and 256, 512, 768 or 1024 KB of card memory; the
+// memory may be left out.
 std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string& error);
 
 std::string usage_text();
