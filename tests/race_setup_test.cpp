@@ -83,8 +83,9 @@ TEST_F(SetupTest, AReadOnlyDirectoryGivesWriteProtectAndKeepsTheOldSetup) {
   dir.write("setup.mrt", {'1', 'z'});
   if (geteuid() == 0) {
     // root writes into read-only directories; make the target name a
-    // directory instead, which nobody can replace with a file.
-    std::filesystem::create_directory(dir / "setup.mrt.new");
+    // directory that holds something instead, which nobody can replace
+    // with a file, nor remove.
+    std::filesystem::create_directories(dir / "setup.mrt.new" / "inside");
   } else {
     chmod(dir.path().c_str(), 0555);
   }

@@ -44,6 +44,9 @@ int8_t ask_player_count() {
 }
 
 bool save_setup(const joueur* jd, int8_t nbj) {
+  // One left by a save that crashed may not be ours to write (another
+  // user's, read-only) or may lead elsewhere (a link): start afresh.
+  std::remove(kSetupTemp);
   std::FILE* f = dos::fopen(kSetupTemp, "wb");
   if (f == nullptr) return false;
   std::vector<uint8_t> bytes;

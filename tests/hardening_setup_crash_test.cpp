@@ -1,0 +1,259 @@
+// The setup file survives a crash and a disk that will not take it: a save
+// killed half way leaves the previous setup whole; whatever a killed save
+// leaves behind does not stop the next one; a directory where nothing can be
+// written gives "Mission Impossible (Write Protect...)" and the setup again
+// from its first question.
+//
+// The crashes are real: a child process runs the save and is killed with
+// SIGKILL, at the moment it asks to replace the old file (the test traces
+// its system calls) or at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "race/race.h"
+#include "support/game_fixture.h"
+#include "support/scripted_machine.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using testing_support::InDirectory;
+using testing_support::ScriptedMachine;
+using testing_support::TempDir;
+
+const Bytes kOldSetup = {'1', 'z'};
+
+// The dialogue that saves one setup: the count, the keys, "o" to save.
+std::string saving_dialogue(const std::string& keys) {
+  std::string s = "0 " + std::to_string(keys.size()) + "\n0 <Enter>\n";
+  for (char k : keys) s += std::string("0 ") + k + "\n";
+  return s + "0 o\n";
+}
+
+Bytes setup_bytes(const std::string& keys) {
+  Bytes b{static_cast<uint8_t>('0' + keys.size())};
+  for (char k : keys) b.push_back(static_cast<uint8_t>(k));
+  return b;
+}
+
+// Runs `dialogues` interactive setups in a child process in `dir`; the child
+// ends with status 0 when every one returned 0.
+pid_t start_saving_child(const fs::path& dir, const std::string& script, int dialogues) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  int failures = 0;
+  try {
+    InDirectory in_dir(dir);
+    ScriptedMachine m(script);
+    race::joueur jd[race::kMaxPlayers] = {};
+    for (int i = 0; i < dialogues; ++i) failures += race::initjoueurinteractif(jd) != 0;
+  } catch (...) {
+    _exit(2);
+  }
+  _exit(failures == 0 ? 0 : 1);
+}
+
+int kill_and_reap(pid_t pid) {
+  kill(pid, SIGKILL);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return wstatus;
+}
+
+// Runs one saving setup in a child that the test traces, and kills it as it
+// enters the system call that would put the new file in place of the old.
+// Whatever the child wrote by then stays as it is. Returns false when the
+// child ended without asking for a rename.
+bool kill_save_at_its_rename(const fs::path& dir, const std::string& script) {
+#if defined(__x86_64__)
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    InDirectory in_dir(dir);
+    ScriptedMachine m(script);
+    race::joueur jd[race::kMaxPlayers] = {};
+    _exit(race::initjoueurinteractif(jd));
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);  // stopped at its start
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int signal_to_pass = 0;
+  for (;;) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal_to_pass) != 0) return false;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus) || WIFSIGNALED(wstatus)) return false;
+    signal_to_pass = 0;
+    if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) {
+      signal_to_pass = WSTOPSIG(wstatus);  // the child's own signal
+      continue;
+    }
+    user_regs_struct regs{};
+    ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+    const auto call = static_cast<long>(regs.orig_rax);
+    if (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2) break;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &wstatus, 0);
+  return true;
+#else
+  (void)dir;
+  (void)script;
+  return false;
+#endif
+}
+
+TEST(SetupCrash, ASaveKilledBeforeItReplacesTheOldSetupLeavesItWhole) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the system call trace reads x86-64 registers";
+#endif
+  TempDir dir;
+  dir.write("setup.mrt", kOldSetup);
+  ASSERT_TRUE(kill_save_at_its_rename(dir.path(), saving_dialogue("abc")));
+  EXPECT_EQ(dir.read("setup.mrt"), kOldSetup);
+  // The new setup was written whole, beside it, when the crash came.
+  EXPECT_EQ(dir.read("setup.mrt.new"), setup_bytes("abc"));
+
+  // The next run saves over what the crash left.
+  InDirectory in_dir(dir.path());
+  race::reset_globals();
+  ScriptedMachine m(saving_dialogue("de"));
+  race::joueur jd[race::kMaxPlayers] = {};
+  EXPECT_EQ(race::initjoueurinteractif(jd), 0);
+  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("de"));
+  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
+}
+
+TEST(SetupCrash, KillsAtRandomMomentsNeverLeaveAPartOfASetup) {
+  TempDir dir;
+  dir.write("setup.mrt", kOldSetup);
+  // Saves of two setups of different lengths, one after the other.
+  std::string script;
+  const int dialogues = 400;
+  for (int i = 0; i < dialogues / 2; ++i) script += saving_dialogue("ab") + saving_dialogue("vwxyz");
+  const std::vector<Bytes> whole = {kOldSetup, setup_bytes("ab"), setup_bytes("vwxyz")};
+
+  std::mt19937 rng(7);
+  int killed = 0;
+  for (int round = 0; round < 30; ++round) {
+    const pid_t child = start_saving_child(dir.path(), script, dialogues);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+    const int wstatus = kill_and_reap(child);
+    killed += WIFSIGNALED(wstatus) ? 1 : 0;
+    if (WIFEXITED(wstatus)) {
+      EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "a save failed in round " << round;
+    }
+    const Bytes now = dir.read("setup.mrt");
+    EXPECT_NE(std::find(whole.begin(), whole.end(), now), whole.end())
+        << "round " << round << ": setup.mrt holds " << now.size() << " bytes that no save wrote";
+  }
+  EXPECT_GT(killed, 0);
+}
+
+// The next save after a crash, whatever the crash left as setup.mrt.new.
+struct SetupSave : ::testing::Test {
+  SetupSave() : in_dir(dir.path()) {
+    race::reset_globals();
+    dir.write("setup.mrt", kOldSetup);
+  }
+  int16_t save(const std::string& keys) {
+    ScriptedMachine m(saving_dialogue(keys));
+    race::joueur jd[race::kMaxPlayers] = {};
+    return race::initjoueurinteractif(jd);
+  }
+  TempDir dir;
+  InDirectory in_dir;
+};
+
+TEST_F(SetupSave, AStaleNewFileLongerThanTheSetupIsReplacedWhole) {
+  dir.write("setup.mrt.new", Bytes(100, '#'));
+  EXPECT_EQ(save("kl"), 0);
+  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
+  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
+}
+
+TEST_F(SetupSave, AStaleNewFileThatCannotBeWrittenIsNoObstacle) {
+  // Left by a save of another user, or read-only: the directory is
+  // writable, so the stale file can go.
+  dir.write("setup.mrt.new", Bytes(10, '#'));
+  ASSERT_EQ(chmod((dir / "setup.mrt.new").c_str(), 0444), 0);
+  if (geteuid() != 0) {
+    EXPECT_EQ(save("kl"), 0);
+  } else {
+    // root writes into anything: the save runs as a user who may not
+    // write the stale file, in a directory everyone may write.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      _exit(save("kl") == 0 ? 0 : 1);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "the save gave Write Protect";
+  }
+  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
+  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
+}
+
+TEST_F(SetupSave, ASetupFileThatCannotBeReplacedLeavesNoNewFileBehind) {
+  fs::remove(dir / "setup.mrt");
+  fs::create_directories(dir / "setup.mrt" / "inside");
+  EXPECT_EQ(save("kl"), 1);
+  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
+  EXPECT_TRUE(fs::is_directory(dir / "setup.mrt"));
+}
+
+// Through the whole program: the setup that cannot be saved is asked again
+// from its first question, and the race goes on once saving is declined.
+TEST(SetupCrash, AReadOnlyDirectoryAsksTheSetupAgainThroughTheDriver) {
+  TempDir dir;
+  testing_support::write_game_data(dir);
+  dir.write("setup.mrt", kOldSetup);
+  if (geteuid() == 0) {
+    // root writes into read-only directories; a directory that holds
+    // something cannot be replaced by the new file, nor removed.
+    fs::create_directories(dir / "setup.mrt.new" / "inside");
+  } else {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  }
+  const std::string script =
+      "0 n\n"                                  // not the old setup
+      "1 1\n1 <Enter>\n1 a\n1 o\n"             // one player, save: cannot
+      "2 1\n2 <Enter>\n2 a\n2 n\n"             // the same again, no save
+      "1000 <Space>\n2000 a\n2100 a\n3500 a\n";
+  testing_support::GameRun run(dir, script, {"3"});
+  chmod(dir.path().c_str(), 0755);
+
+  EXPECT_EQ(run.status(), 0);
+  const std::string asked = "Entering Setup...\nHow much players?\n1\n1 players enabled!!!\n\nKeys of player N° 1 ?\n"
+                            "\nSave Setup ? (O/N)\n";
+  EXPECT_NE(run.output().find("Run old setup (O/N) ?\n" + asked + "Mission Impossible (Write Protect...)\n\n" + asked +
+                              "R\u00e9sultat:\n\nNo 1/1   time:2"),
+            std::string::npos)
+      << run.output();
+  EXPECT_EQ(dir.read("setup.mrt"), kOldSetup);
+}
+
+}  // namespace
