@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -11,9 +12,12 @@
 namespace testing_support {
 
 std::vector<uint8_t> nik_bytes(int16_t width, int16_t height, const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> bytes = {static_cast<uint8_t>(width & 0xFF), static_cast<uint8_t>((width >> 8) & 0xFF),
-                                static_cast<uint8_t>(height & 0xFF), static_cast<uint8_t>((height >> 8) & 0xFF)};
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  std::vector<uint8_t> bytes(4 + pixels.size());
+  bytes[0] = static_cast<uint8_t>(width & 0xFF);
+  bytes[1] = static_cast<uint8_t>((width >> 8) & 0xFF);
+  bytes[2] = static_cast<uint8_t>(height & 0xFF);
+  bytes[3] = static_cast<uint8_t>((height >> 8) & 0xFF);
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + 4);
   return bytes;
 }
 
