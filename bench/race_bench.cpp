@@ -1,67 +1,197 @@
-// A scripted 20-player race on the virtual PC: how many race-loop passes
-// run per second while every pass takes a key, and so what one key press
-// costs from the keyboard queue to the runners redrawn in the video window.
+// Races on the virtual PC with 1, 4, 8 and 20 players, whose lanes overlap
+// by 0, 0, 24 and 38 rows (with overlap every moved runner redraws them
+// all): what a race-loop pass costs when it takes a key and moves a runner,
+// what a pass with no key costs, and what the window's work for the frame
+// after each key costs (noticing the change, the colour table to pixels),
+// and the results table drawn as text.
+//
+// Only the race is timed: the start-up (sample upload, pictures, title) is
+// measured by scripts/bench-startup.sh.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "frontend/common/screen_picture.h"
+#include "frontend/common/screen_watch.h"
 #include "frontend/common/session.h"
-#include "frontend/headless/key_script.h"
 #include "pc/clock.h"
+#include "pc/gf1.h"
 #include "pc/machine.h"
+#include "race_fixture.h"
 
 namespace {
 
-constexpr int kPlayers = 20;
-constexpr int kDistance = 30;
+using Clock = std::chrono::steady_clock;
 
-// Setup for 20 players on keys a..t, the title key, then every press of the
-// race at one moment, so that each pass of the loop finds a key waiting.
-std::string race_script() {
-  std::ostringstream s;
-  s << "0 n\n0 2\n0 0\n0 <Enter>\n";
-  for (int p = 0; p < kPlayers; ++p) s << "0 " << static_cast<char>('a' + p) << "\n";
-  s << "0 n\n1000 <Space>\n";
-  for (int hit = 0; hit < kDistance; ++hit) {
-    for (int p = 0; p < kPlayers; ++p) s << "2000 " << static_cast<char>('a' + p) << "\n";
+// Long enough to time, short enough that no runner reaches the end (each
+// hit then moves its runner: 292 pixels of track over 250 hits).
+constexpr int kDistance = 250;
+constexpr uint8_t kEsc = 27;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Answers the game's questions (old setup, then the title's key), then
+// feeds the race loop.
+class RaceFeed final : public pc::KeyFeed {
+ public:
+  enum class Keys {
+    AllAtOnce,  // every press waiting at once: one key a pass
+    OneAPass,   // one key, then a pass with none (where the frame is made)
+    None,       // passes with no key, then Esc
+  };
+  RaceFeed(int players, int presses, Keys keys) : players_(players), presses_(presses), keys_(keys) {}
+
+  // Called between two passes of the race loop, after a key was taken.
+  std::function<void()> between_keys;
+
+  void on_empty(pc::Keyboard& kb, bool waiting) override {
+    if (waiting) {
+      kb.push_ascii(asked_ ? ' ' : 'o');  // "Run old setup": yes; then the title's key
+      asked_ = true;
+      return;
+    }
+    if (polls_++ == 0) race_start = Clock::now();
+    switch (keys_) {
+      case Keys::AllAtOnce:
+        if (pushed_ == presses_) break;
+        for (; pushed_ < presses_; ++pushed_) kb.push_ascii(bench::player_key(pushed_ % players_));
+        kb.push_ascii(kEsc);
+        break;
+      case Keys::OneAPass:
+        if (pushed_ > 0 && between_keys) between_keys();
+        if (pushed_ < presses_) {
+          kb.push_ascii(bench::player_key(pushed_ % players_));
+          ++pushed_;
+          break;
+        }
+        kb.push_ascii(kEsc);
+        break;
+      case Keys::None:
+        if (polls_ > presses_) kb.push_ascii(kEsc);
+        break;
+    }
   }
-  return s.str();
-}
 
-void BM_ScriptedRace20Players(benchmark::State& state) {
-  const std::string script = race_script();
-  char dir_template[] = "/tmp/martelo-bench-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(dir_template);
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  Clock::time_point race_start;
 
-  for (auto _ : state) {
-    pc::VirtualClock clock;
-    pc::Machine machine(clock);
+ private:
+  int players_;
+  int presses_;
+  Keys keys_;
+  bool asked_ = false;
+  int polls_ = 0;
+  int pushed_ = 0;
+};
+
+// One game on a fresh machine with a card, its race fed by `feed`; returns
+// the race's time, from its first pass to the results.
+struct Game {
+  Game() {
     machine.console.set_mirror(nullptr);
     machine.files.set_data_dir(MARTELO_DATA_DIR);
-    std::istringstream text(script);
-    frontend::ScriptFeed feed(frontend::parse_key_script(text).keys, clock, machine.keyboard);
+    machine.vga.on_mode_set([this](int, int new_mode) {
+      if (new_mode == pc::Vga::kTextMode) race_end = Clock::now();
+    });
+  }
+  bool run(RaceFeed& feed) {
     machine.keyboard.set_feed(&feed);
     const int status = frontend::run_game(machine, {"martelo", std::to_string(kDistance)});
     machine.keyboard.set_feed(nullptr);
-    if (status != 0) state.SkipWithError("the race did not finish");
+    return status == 0;
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
+  pc::VirtualClock clock;
+  pc::Machine machine{clock};
+  pc::Gf1 card{machine.bus, pc::Gf1Config{0x240, 1024}};
+  Clock::time_point race_end;
+};
 
-  // Start-up (pictures, title, track copy) is included, and is small
-  // beside the 600 passes.
-  const double presses = static_cast<double>(kPlayers) * kDistance;
-  state.counters["passes"] = benchmark::Counter(presses, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["key_to_window"] = benchmark::Counter(
-      presses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+int presses_for(int players) { return players * 60; }
+
+void BM_RacePassWithKey(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const int presses = presses_for(players);
+  bench::SetupDir setup(players);
+  double total_s = 0;
+  for (auto _ : state) {
+    Game game;
+    RaceFeed feed(players, presses, RaceFeed::Keys::AllAtOnce);
+    if (!game.run(feed)) {
+      state.SkipWithError("the game did not run to its results");
+      return;
+    }
+    const double s = seconds(game.race_end - feed.race_start);
+    state.SetIterationTime(s);
+    total_s += s;
+  }
+  state.counters["pass_us"] = total_s * 1e6 / (static_cast<double>(state.iterations()) * presses);
+  state.counters["players"] = players;
 }
-BENCHMARK(BM_ScriptedRace20Players)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RacePassWithKey)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_RacePassIdle(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  constexpr int kPasses = 20'000;
+  bench::SetupDir setup(players);
+  double total_s = 0;
+  for (auto _ : state) {
+    Game game;
+    RaceFeed feed(players, kPasses, RaceFeed::Keys::None);
+    if (!game.run(feed)) {
+      state.SkipWithError("the game did not run to its results");
+      return;
+    }
+    const double s = seconds(game.race_end - feed.race_start);
+    state.SetIterationTime(s);
+    total_s += s;
+  }
+  state.counters["pass_us"] = total_s * 1e6 / (static_cast<double>(state.iterations()) * kPasses);
+}
+BENCHMARK(BM_RacePassIdle)->Arg(20)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The window's work for each frame of a race (as WindowSession does it
+// after a key), and the results table as text.
+void BM_RaceFrames(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const int presses = presses_for(players);
+  bench::SetupDir setup(players);
+  std::vector<frontend::Pixel> graphics(pc::Vga::kShownSize);
+  std::vector<frontend::Pixel> text(static_cast<std::size_t>(frontend::kTextWidth) * frontend::kTextHeight);
+  double frames_s = 0;
+  double text_s = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    Game game;
+    RaceFeed feed(players, presses, RaceFeed::Keys::OneAPass);
+    frontend::ScreenWatch watch;
+    watch.changed(game.machine.vga, true);
+    double s = 0;
+    feed.between_keys = [&] {
+      const auto t0 = Clock::now();
+      if (watch.changed(game.machine.vga, true)) {
+        frontend::render_graphics(game.machine.vga.window(), game.machine.vga.dac(), graphics.data());
+        ++frames;
+      }
+      s += seconds(Clock::now() - t0);
+      benchmark::DoNotOptimize(graphics.data());
+    };
+    if (!game.run(feed)) {
+      state.SkipWithError("the game did not run to its results");
+      return;
+    }
+    const auto t0 = Clock::now();
+    frontend::render_text(game.machine.vga.text().snapshot(), true, text.data());
+    benchmark::DoNotOptimize(text.data());
+    text_s += seconds(Clock::now() - t0);
+    state.SetIterationTime(s);
+    frames_s += s;
+  }
+  state.counters["frame_us"] = frames > 0 ? frames_s * 1e6 / static_cast<double>(frames) : 0.0;
+  state.counters["frames_per_key"] = static_cast<double>(frames) / (static_cast<double>(state.iterations()) * presses);
+  state.counters["text_frame_us"] = text_s * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaceFrames)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
