@@ -1,15 +1,41 @@
 # Everyday commands. Each one installs what is missing, configures and builds.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# Seconds each fuzz target runs: briefly in `make test`, longer in `make fuzz`.
+TEST_FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps bench clean
+.PHONY: run test test-sanitized build deps bench fuzz clean
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
 
+# The tests, then the same tests under the sanitizers, then every fuzz
+# target for a short while. Any failure or finding stops it.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitized
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+
+# The unit and end-to-end tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. The window test runs there without leak
+# detection: SDL and X11 leave allocations behind at exit whose stacks the
+# sanitizer cannot walk (the libraries have no frame pointers), so they can
+# be neither told apart from ours nor suppressed by name; every other
+# memory error still stops it.
+test-sanitized: deps
+	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^e2e_window$$'
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -R '^e2e_window$$'
+
+# Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
+fuzz: deps
+	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,4 +48,4 @@ bench: build
 	./$(BUILD)/bench/martelo_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
