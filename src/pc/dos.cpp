@@ -29,8 +29,6 @@ void int86(int intno, const REGS& in, REGS& out) {
   out = REGS{regs.ax, regs.bx, regs.cx, regs.dx};
 }
 
-uint8_t* video_window() { return pc_().vga.window(); }
-
 int kbhit() { return pc_().keyboard.key_waiting() ? 1 : 0; }
 int getch() { return pc_().keyboard.read_key(); }
 

@@ -4,8 +4,18 @@
 // keyboard, console output and input, the clock, the environment and files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+
+namespace pc::detail {
+// The bound machine's video window, kept beside the binding (machine.cpp):
+// the game reaches it for every pixel it draws, tens of thousands of times
+// in a race pass, so reaching it is one load rather than a chain of calls.
+extern std::atomic<uint8_t*> bound_video_window;
+// Says that no machine is bound, and aborts.
+[[noreturn]] void no_machine_bound();
+}  // namespace pc::detail
 
 namespace dos {
 
@@ -27,7 +37,11 @@ struct REGS {
 void int86(int intno, const REGS& in, REGS& out);
 
 // Segment A000h: the 65,536-byte VGA video window.
-uint8_t* video_window();
+inline uint8_t* video_window() {
+  uint8_t* const window = pc::detail::bound_video_window.load(std::memory_order_acquire);
+  if (window == nullptr) [[unlikely]] pc::detail::no_machine_bound();
+  return window;
+}
 
 // BIOS keyboard: kbhit never waits; getch waits and does not echo. An
 // extended key reads as 0, then its scan code.
