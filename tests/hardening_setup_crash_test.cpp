@@ -78,16 +78,18 @@ int kill_and_reap(pid_t pid) {
   return wstatus;
 }
 
+enum class Traced { Killed, EndedWithoutRename, NotAllowed };
+
 // Runs one saving setup in a child that the test traces, and kills it as it
 // enters the system call that would put the new file in place of the old.
-// Whatever the child wrote by then stays as it is. Returns false when the
-// child ended without asking for a rename.
-bool kill_save_at_its_rename(const fs::path& dir, const std::string& script) {
+// Whatever the child wrote by then stays as it is.
+Traced kill_save_at_its_rename(const fs::path& dir, const std::string& script) {
 #if defined(__x86_64__)
+  constexpr int kNoTrace = 77;
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTrace);
     raise(SIGSTOP);
     InDirectory in_dir(dir);
     ScriptedMachine m(script);
@@ -96,12 +98,13 @@ bool kill_save_at_its_rename(const fs::path& dir, const std::string& script) {
   }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);  // stopped at its start
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == kNoTrace) return Traced::NotAllowed;
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   int signal_to_pass = 0;
   for (;;) {
-    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal_to_pass) != 0) return false;
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, signal_to_pass) != 0) return Traced::EndedWithoutRename;
     waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus) || WIFSIGNALED(wstatus)) return false;
+    if (WIFEXITED(wstatus) || WIFSIGNALED(wstatus)) return Traced::EndedWithoutRename;
     signal_to_pass = 0;
     if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) {
       signal_to_pass = WSTOPSIG(wstatus);  // the child's own signal
@@ -114,21 +117,20 @@ bool kill_save_at_its_rename(const fs::path& dir, const std::string& script) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, &wstatus, 0);
-  return true;
+  return Traced::Killed;
 #else
   (void)dir;
   (void)script;
-  return false;
+  return Traced::NotAllowed;  // the trace reads x86-64 registers
 #endif
 }
 
 TEST(SetupCrash, ASaveKilledBeforeItReplacesTheOldSetupLeavesItWhole) {
-#if !defined(__x86_64__)
-  GTEST_SKIP() << "the system call trace reads x86-64 registers";
-#endif
   TempDir dir;
   dir.write("setup.mrt", kOldSetup);
-  ASSERT_TRUE(kill_save_at_its_rename(dir.path(), saving_dialogue("abc")));
+  const Traced traced = kill_save_at_its_rename(dir.path(), saving_dialogue("abc"));
+  if (traced == Traced::NotAllowed) GTEST_SKIP() << "no system call trace here (x86-64 with ptrace only)";
+  ASSERT_EQ(traced, Traced::Killed) << "the save ended without replacing the old file";
   EXPECT_EQ(dir.read("setup.mrt"), kOldSetup);
   // The new setup was written whole, beside it, when the crash came.
   EXPECT_EQ(dir.read("setup.mrt.new"), setup_bytes("abc"));
