@@ -8,15 +8,21 @@ namespace pc {
 
 namespace {
 // How long a poll of an empty queue yields to the host before it answers
-// "no key". Short enough not to be felt, long enough to keep a polling game
-// off the CPU.
+// "no key": short while keys are coming, longer once the keyboard has been
+// quiet a while, so that a game polling through an idle race costs a small
+// fraction of a core. A key pushed during a yield ends it at once, so
+// neither length delays a key; they only set how often a polling game looks
+// at anything else (the clock) while nothing is typed.
 constexpr auto kPollYield = std::chrono::milliseconds(1);
+constexpr auto kQuietPollYield = std::chrono::milliseconds(10);
+constexpr auto kQuietAfter = std::chrono::milliseconds(250);
 }  // namespace
 
 void Keyboard::push_ascii(uint8_t code) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(code);
+    last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
 }
@@ -26,6 +32,7 @@ void Keyboard::push_extended(uint8_t scan_code) {
     std::lock_guard lock(mutex_);
     queue_.push_back(0);
     queue_.push_back(scan_code);
+    last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
 }
@@ -62,7 +69,8 @@ void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) 
   if (waiting) {
     arrived_.wait(lock, ready);
   } else {
-    arrived_.wait_for(lock, kPollYield, ready);
+    const bool quiet = std::chrono::steady_clock::now() - last_push_ > kQuietAfter;
+    arrived_.wait_for(lock, quiet ? kQuietPollYield : kPollYield, ready);
   }
 }
 

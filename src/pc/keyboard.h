@@ -10,6 +10,7 @@
 // virtual clock on to the next key.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,7 +41,7 @@ class Keyboard {
   void power_off(int status);
 
   // Game side: the BIOS services.
-  bool key_waiting();  // never waits longer than the feed's short yield
+  bool key_waiting();  // never waits longer than a short yield (see keyboard.cpp)
   uint8_t read_key();  // waits; no echo
 
   // With no feed, the keyboard waits on its own queue (real time).
@@ -55,6 +56,7 @@ class Keyboard {
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<uint8_t> queue_;
+  std::chrono::steady_clock::time_point last_push_;  // of the last key
   bool input_closed_ = false;
   bool powered_off_ = false;
   int power_off_status_ = 0;
