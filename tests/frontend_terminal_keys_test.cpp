@@ -45,6 +45,7 @@ TEST(TerminalKeys, TranslatesWhatTerminalsSend) {
       {"\x1b[23~", {{true, 0x85}}},
       {"\x1b[24~", {{true, 0x86}}},
       {"\x1b[99~", {}},  // unknown: dropped
+      {"\x1b[4294967299~", {}},  // not Delete (3) by wrapping round
       {"é", {{false, 0x82}}},
       {"€", {}},         // not in code page 437
       {"\xc3" "a", {{false, 'a'}}},  // a broken character is dropped

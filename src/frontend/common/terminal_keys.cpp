@@ -116,7 +116,10 @@ void TerminalKeyDecoder::finish_sequence(std::vector<TerminalKey>& out) {
   if (held_[1] == 'O') {
     key = letter_key(final_byte);
   } else if (final_byte == '~') {
-    key = tilde_key(std::atoi(held_.c_str() + 2));
+    // strtol, not atoi: a number too big for an int must not wrap round
+    // to a key's number (4294967299 is 3, Delete, through an int).
+    const long n = std::strtol(held_.c_str() + 2, nullptr, 10);
+    key = n >= 0 && n <= 99 ? tilde_key(static_cast<int>(n)) : -1;
   } else {
     key = letter_key(final_byte);  // modifiers ("ESC [ 1 ; 5 A") are not told apart
   }
