@@ -102,9 +102,12 @@ class GameThread {
 
 // Optional measurement of the delay from a key to the frame that shows its
 // effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
-// picture was seen, and when its frame had been presented.
+// picture was seen, and when its frame had been presented. The first frame
+// is told with the calendar time at which it was presented, so that a
+// script can measure the start-up from the launch.
 struct LatencyTrace {
   bool on = std::getenv("MARTELO_TRACE_LATENCY") != nullptr;
+  bool first = true;
   int64_t key_us = -1;
   int64_t seen_us = -1;
   void key() {
@@ -114,6 +117,12 @@ struct LatencyTrace {
     if (on && key_us >= 0) seen_us = now_us();
   }
   void frame() {
+    if (on && first) {
+      first = false;
+      const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+      std::fprintf(stderr, "martelo: first frame presented at %.6f s\n",
+                   std::chrono::duration<double>(since_epoch).count());
+    }
     if (!on || key_us < 0) return;
     const int64_t t = now_us();
     std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
