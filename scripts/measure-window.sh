@@ -1,18 +1,32 @@
 #!/bin/sh
-# Measures the window frontend under Xvfb: the CPU use of an idle race over
-# ten seconds, and the delay from a key press to the frame that shows the
-# moved runner (MARTELO_TRACE_LATENCY). Needs Xvfb, xdotool and ImageMagick.
+# Measures the window frontend under Xvfb:
+#   - start-up: from the launch to the first frame presented (the card found
+#     and its samples uploaded, the pictures loaded, the first question on
+#     the screen), and the peak memory of the whole run;
+#   - the CPU use of an idle race over ten seconds, by thread, side by side
+#     with DOSBox sitting at its DOS prompt with its default settings, in the
+#     same X server over the same ten seconds;
+#   - the delay from a key reaching the window to the frame that shows the
+#     moved runner presented (MARTELO_TRACE_LATENCY).
+# Needs Xvfb, xdotool and ImageMagick; DOSBox is installed when missing
+# (without it, its column is left out).
 #
 # Usage: scripts/measure-window.sh [BUILD_DIR]     (default: build)
+# With MARTELO_FIGURES=FILE the figures are also appended to FILE as
+# tab-separated lines for scripts/bench.sh.
 set -eu
 
 build=${1:-build}
 binary=$(cd "$build" && pwd)/martelo
+scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/bench-lib.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+dosbox_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$dosbox_pid" ] && kill "$dosbox_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -24,7 +38,19 @@ while [ ! -s "$work/display" ]; do sleep 0.1; done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
+# DOSBox first, so that it sits at its prompt by the time the race idles. Its
+# own home keeps the configuration it writes on its first run out of ours.
+if ensure_command dosbox dosbox; then
+  mkdir -p "$work/dosbox-home"
+  (cd "$work" && HOME="$work/dosbox-home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+    exec dosbox >/dev/null 2>&1) &
+  dosbox_pid=$!
+else
+  echo "DOSBox is not installed and cannot be: no comparison"
+fi
+
 cd "$work"
+launched=$(date +%s.%N)
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null MARTELO_TRACE_LATENCY=1 \
   "$binary" 100 >out.txt 2>err.txt &
 game_pid=$!
@@ -32,7 +58,14 @@ window=$(timeout 20 xdotool search --sync --name '^Martelo$' | head -n 1)
 key() { xdotool key --window "$window" "$@"; }
 said() { until grep -q "$1" out.txt; do sleep 0.1; done; }
 
-said "Run old setup"; key n
+said "Run old setup"
+until grep -q 'first frame presented' err.txt; do sleep 0.1; done
+first=$(sed -n 's/.*first frame presented at \([0-9.]*\) s.*/\1/p' err.txt)
+startup_ms=$(awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+echo "window start-up: first frame $startup_ms ms after the launch"
+figure window startup_ms "$startup_ms"
+
+key n
 said "How much players"; key 2 Return
 said "N° 1 ?"; key a
 said "N° 2 ?"; key l
@@ -41,13 +74,31 @@ until [ "$(import -window "$window" -format '%k' info: 2>/dev/null || echo 0)" -
 key space
 sleep 2
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
-before=$(cpu)
+# CPU time of every thread of a process, in nanoseconds (scheduler
+# statistics: exact, where /proc's ticks count in hundredths of a second).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+threads() {
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")"
+  done
+}
+game_before=$(cpu_ns "$game_pid")
+threads "$game_pid" >threads-before.txt
+[ -n "$dosbox_pid" ] && dosbox_before=$(cpu_ns "$dosbox_pid")
 sleep 10
-after=$(cpu)
-awk -v b="$before" -v a="$after" -v t="$ticks" \
-  'BEGIN { printf "idle race: %.1f %% of one core over 10 s\n", (a - b) * 100 / t / 10 }'
+game_after=$(cpu_ns "$game_pid")
+threads "$game_pid" >threads-after.txt
+[ -n "$dosbox_pid" ] && dosbox_after=$(cpu_ns "$dosbox_pid")
+percent() { awk -v b="$1" -v a="$2" 'BEGIN { printf "%.2f", (a - b) / 1e9 / 10 * 100 }'; }
+idle=$(percent "$game_before" "$game_after")
+echo "idle race: $idle % of one core over 10 s; by thread:"
+join threads-before.txt threads-after.txt | awk '{ p = ($5 - $3) / 1e9 / 10 * 100; if (p >= 0.01) printf "  %-16s %.2f %%\n", $2, p }'
+figure window idle_cpu_percent "$idle"
+if [ -n "$dosbox_pid" ] && kill -0 "$dosbox_pid" 2>/dev/null; then
+  dosbox=$(percent "$dosbox_before" "$dosbox_after")
+  echo "DOSBox at its prompt, the same 10 s: $dosbox % of one core"
+  figure dosbox idle_cpu_percent "$dosbox"
+fi
 
 # Key to frame: one press every 150 ms, each moving a runner.
 : >err.txt
@@ -56,10 +107,21 @@ for i in $(seq 1 40); do
   sleep 0.15
 done
 sleep 0.3
-grep -a 'key to frame' err.txt | sed 's/.*frame \([0-9.]*\) ms.*/\1/' | sort -n | awk '
-  { v[NR] = $1; s += $1 }
-  END { if (NR == 0) { print "no frames traced"; exit 1 }
-        printf "key to frame: %d presses, median %.1f ms, mean %.1f ms, max %.1f ms\n", NR, v[int((NR + 1) / 2)], s / NR, v[NR] }'
-grep -a 'key to frame' err.txt | sed 's/.*seen after \([0-9.]*\) ms.*/\1/' | sort -n | awk '
-  { v[NR] = $1; s += $1 }
-  END { printf "key to picture changed (seen by the window): median %.1f ms, max %.1f ms\n", v[int((NR + 1) / 2)], v[NR] }'
+peak_kb=$(awk '/^VmHWM/ { print $2 }' /proc/"$game_pid"/status)
+echo "window peak memory: $((peak_kb / 1024)) MB"
+figure window peak_rss_mb "$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+
+sed -n 's/.*key to frame \([0-9.]*\) ms.*/\1/p' err.txt | sort -n >frame.txt
+sed -n 's/.*seen after \([0-9.]*\) ms.*/\1/p' err.txt | sort -n >seen.txt
+if [ ! -s frame.txt ]; then
+  echo "no frames traced"
+  exit 1
+fi
+summary() { awk '{ v[NR] = $1; s += $1 } END { i = int(NR * 0.99 + 0.5); if (i < 1) i = 1; if (i > NR) i = NR
+  printf "%d %.2f %.2f %.2f %.2f\n", NR, v[int((NR + 1) / 2)], v[i], s / NR, v[NR] }' "$1"; }
+set -- $(summary frame.txt)
+echo "key to frame presented: $1 presses, median $2 ms, 99th percentile $3 ms, mean $4 ms, max $5 ms"
+figure window key_to_frame_median_ms "$2"
+figure window key_to_frame_p99_ms "$3"
+set -- $(summary seen.txt)
+echo "key to picture changed (seen by the window): median $2 ms, max $5 ms"
