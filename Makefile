@@ -45,7 +45,7 @@ deps:
 	@./scripts/install-deps.sh
 
 bench: build
-	./$(BUILD)/bench/martelo_bench
+	./scripts/bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

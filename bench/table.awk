@@ -1,0 +1,77 @@
+# Prints the short performance table from the figures collected by
+# scripts/bench.sh: tab-separated lines of source (a benchmark's name or a
+# script's label), figure and value.
+BEGIN { FS = "\t" }
+{ value[$1 SUBSEP $2] = $3; sources[$1] = 1 }
+
+# The value of `figure` for the first source whose name starts with `prefix`.
+function get(prefix, figure,    s) {
+  for (s in sources) {
+    if (index(s, prefix) == 1 && ((s SUBSEP figure) in value)) return value[s SUBSEP figure]
+  }
+  return ""
+}
+function have(x) { return x != "" }
+function row(name, measured, aim, verdict) {
+  printf "%-48s %-40s %-10s %s\n", name, measured, aim, verdict
+}
+function missing(name, aim, why) { row(name, "not measured (" why ")", aim, "") }
+function check(ok) { return ok ? "met" : "MISSED" }
+
+function key_to_window(label, prefix,    m, p) {
+  m = get(prefix, "median_us"); p = get(prefix, "p99_us")
+  if (!have(m)) { missing(label, "< 1 ms", "benchmark did not run"); return }
+  row(label, sprintf("median %.0f us, p99 %.0f us", m, p), "< 1 ms", check(p < 1000))
+}
+
+function per_players(bench, figure, unit, digits,    out, n, i, v, counts) {
+  n = split("1 4 8 20", counts, " ")
+  out = ""
+  for (i = 1; i <= n; ++i) {
+    v = get(bench "/" counts[i] "/", figure)
+    out = out (i > 1 ? " / " : "") (have(v) ? sprintf("%." digits "f", v) : "-")
+  }
+  return out " " unit
+}
+
+END {
+  row("Figure", "Measured", "Aim", "")
+  row("------", "--------", "---", "")
+  key_to_window("Key to video window, headless, 4 players", "BM_KeyToWindow/players:4/quiet:0")
+  key_to_window("Key to video window, headless, 20 players", "BM_KeyToWindow/players:20/quiet:0")
+  key_to_window("Key to video window, keyboard quiet", "BM_KeyToWindow/players:4/quiet:1")
+
+  m = value["window" SUBSEP "key_to_frame_median_ms"]; p = value["window" SUBSEP "key_to_frame_p99_ms"]
+  if (have(m)) row("Key to frame presented, window (Xvfb)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "< 16.7 ms", check(p < 16.7))
+  else missing("Key to frame presented, window (Xvfb)", "< 16.7 ms", "no X server")
+
+  c = value["window" SUBSEP "idle_cpu_percent"]; d = value["dosbox" SUBSEP "idle_cpu_percent"]
+  if (have(c)) row("Idle race CPU, 10 s, window (Xvfb)", sprintf("%.2f %% of a core%s", c, have(d) ? sprintf(" (DOSBox: %.1f %%)", d) : ""), "< 2 %", check(c < 2))
+  else missing("Idle race CPU, 10 s, window (Xvfb)", "< 2 %", "no X server")
+
+  x = get("BM_Gf1Render14Voices/1024", "x_real_time")
+  if (have(x)) row("Mixer, 14 voices", sprintf("%.0fx real time", x), "> 1000x", check(x > 1000))
+  else missing("Mixer, 14 voices", "> 1000x", "benchmark did not run")
+
+  m = get("BM_VoiceStartToCallback", "median_ms"); p = get("BM_VoiceStartToCallback", "p99_ms")
+  b = get("BM_VoiceStartToCallback", "buffer_ms")
+  if (have(m)) row("Voice start to audio callback (" sprintf("%.1f", b) " ms buffer)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "< 15 ms", check(p < 15))
+  else missing("Voice start to audio callback", "< 15 ms", "no SDL audio")
+
+  s = value["headless" SUBSEP "startup_ms"]; r = value["headless" SUBSEP "peak_rss_mb"]
+  if (have(s)) row("Start-up to title, headless", sprintf("%.1f ms", s), "< 100 ms", check(s < 100))
+  else missing("Start-up to title, headless", "< 100 ms", "no hyperfine")
+  if (have(r)) row("Peak memory, headless", sprintf("%.1f MB", r), "< 40 MB", check(r < 40))
+  s = value["window" SUBSEP "startup_ms"]; r = value["window" SUBSEP "peak_rss_mb"]
+  if (have(s)) row("Start-up to first frame, window (Xvfb)", sprintf("%.1f ms", s), "< 100 ms", check(s < 100))
+  else missing("Start-up to first frame, window (Xvfb)", "< 100 ms", "no X server")
+  if (have(r)) row("Peak memory, window (Xvfb)", sprintf("%.1f MB", r), "< 40 MB", check(r < 40))
+
+  u = get("BM_LoadRaceBank", "real_ns")
+  if (have(u)) row("Upload of the four samples (in-process)", sprintf("%.1f ms", u / 1e6), "", "")
+  row("Race pass with a key, 1/4/8/20 players", per_players("BM_RacePassWithKey", "pass_us", "us", 1), "", "")
+  v = get("BM_RacePassIdle", "pass_us")
+  if (have(v)) row("Race pass with no key (CPU, no yield)", sprintf("%.2f us", v), "", "")
+  row("Frame work after a key, 1/4/8/20 players", per_players("BM_RaceFrames", "frame_us", "us", 0), "", "")
+  row("Results table as text, 1/4/8/20 players", per_players("BM_RaceFrames", "text_frame_us", "us", 0), "", "")
+}

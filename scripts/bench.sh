@@ -1,0 +1,34 @@
+#!/bin/sh
+# What `make bench` runs: the in-process benchmarks (martelo_bench), the
+# start-up of the headless game, and the window under Xvfb, summed up in a
+# short table. Full outputs go to BUILD_DIR/bench-results/.
+#
+# Usage: scripts/bench.sh [BUILD_DIR]     (default: build)
+set -eu
+
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+out="$build/bench-results"
+mkdir -p "$out"
+MARTELO_FIGURES=$(cd "$out" && pwd)/figures.tsv
+export MARTELO_FIGURES
+: >"$MARTELO_FIGURES"
+
+echo "Benchmarks (about a minute; output in $out/benchmarks.txt) ..."
+"$build/bench/martelo_bench" --benchmark_color=false --figures="$out/benchmarks.tsv" >"$out/benchmarks.txt" 2>&1
+cat "$out/benchmarks.tsv" >>"$MARTELO_FIGURES"
+
+echo "Start-up of the headless game ..."
+sh "$root/scripts/bench-startup.sh" "$build" | tee "$out/startup.txt"
+
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
+  echo "The window under Xvfb (about 25 s) ..."
+  sh "$root/scripts/measure-window.sh" "$build" | tee "$out/window.txt"
+else
+  echo "Xvfb, xdotool or ImageMagick is missing (scripts/install-deps.sh installs them): the window's rows are skipped."
+fi
+
+echo
+awk -f "$root/bench/table.awk" "$MARTELO_FIGURES"
+echo
+echo "Machine: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
