@@ -32,10 +32,10 @@ namespace {
 constexpr int kStatusWindowClosed = 4;
 // How often the picture is looked at for changes (the game draws without
 // telling anyone): every millisecond for a moment after a key, when the game
-// is about to draw its answer; else about twice a display frame, which keeps
-// an idle race off the CPU.
+// is about to draw its answer; else once a display frame, which keeps an
+// idle race off the CPU (each look also pumps the window system's events).
 constexpr int kWatchIntervalAfterKeyMs = 1;
-constexpr int kWatchIntervalIdleMs = 8;
+constexpr int kWatchIntervalIdleMs = 16;
 constexpr int64_t kAfterKeyUs = 100'000;
 // The cursor and blinking text change phase this often.
 constexpr int64_t kBlinkHalfPeriodUs = 250'000;
