@@ -4,6 +4,10 @@
 // key at a random moment and watches the video window until the moved runner
 // stands there in full, drawn over the track as the race draws it. The
 // figures are the median, the 99th percentile and the worst of the delays.
+//
+// Presses come every 0.2 to 2 ms (a party mashing), or, in the "quiet"
+// runs, every 300 to 450 ms, after the keyboard has gone quiet and an empty
+// poll yields longer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDistance = 250;  // every hit moves a runner; no one finishes
-constexpr int kPresses = 400;  // at most 200 hits a player
+constexpr int kPresses = 400;       // at most 200 hits a player
+constexpr int kQuietPresses = 20;
 constexpr uint8_t kEsc = 27;
 
 // Watches until the rows [first, first + count) of the video window hold
@@ -46,6 +51,7 @@ bool wait_for_rows(const pc::Vga& vga, const std::vector<uint8_t>& expected, int
 
 void BM_KeyToWindow(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
+  const bool quiet = state.range(1) != 0;
   const bench::RaceLayout layout(players, kDistance);
   if (!layout.ok()) {
     state.SkipWithError("the race's pictures have not been generated");
@@ -70,9 +76,9 @@ void BM_KeyToWindow(benchmark::State& state) {
     bool ok = wait_for_rows(machine.vga, expected, 0, pc::Vga::kHeight, std::chrono::seconds(10));
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> pause_us(200, 2000);
+    std::uniform_int_distribution<int> pause_us(quiet ? 300'000 : 200, quiet ? 450'000 : 2000);
     const int height = std::min(layout.runner_height(), pc::Vga::kHeight);
-    const int presses = std::min(kPresses, players * 200);
+    const int presses = quiet ? kQuietPresses : std::min(kPresses, players * 200);
     for (int k = 0; ok && k < presses; ++k) {
       const int p = k % players;
       ++hits[p];
@@ -103,6 +109,15 @@ void BM_KeyToWindow(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = delays_us.back();
 }
-BENCHMARK(BM_KeyToWindow)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToWindow)
+    ->ArgNames({"players", "quiet"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({20, 0})
+    ->Args({4, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
