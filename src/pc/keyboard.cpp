@@ -74,10 +74,20 @@ void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) 
   }
 }
 
+void Keyboard::tell_answered(std::unique_lock<std::mutex>& lock) {
+  if (!key_taken_) return;
+  key_taken_ = false;
+  if (!answered_) return;
+  lock.unlock();
+  answered_();
+  lock.lock();
+}
+
 bool Keyboard::key_waiting() {
   std::unique_lock lock(mutex_);
   if (powered_off_) check_halt_locked();
   if (!queue_.empty()) return true;
+  tell_answered(lock);
   if (feed_ != nullptr) {
     // The feed moves its clock on to the next key; this poll still answers
     // "no key", so the game reads the new time before it takes the key.
@@ -96,6 +106,7 @@ uint8_t Keyboard::read_key() {
   std::unique_lock lock(mutex_);
   while (queue_.empty() || powered_off_) {
     check_halt_locked();
+    tell_answered(lock);
     if (feed_ != nullptr) {
       lock.unlock();
       feed_->on_empty(*this, true);
@@ -106,6 +117,7 @@ uint8_t Keyboard::read_key() {
   }
   const uint8_t code = queue_.front();
   queue_.pop_front();
+  key_taken_ = true;
   return code;
 }
 

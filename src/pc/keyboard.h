@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace pc {
@@ -47,11 +48,17 @@ class Keyboard {
   // With no feed, the keyboard waits on its own queue (real time).
   void set_feed(KeyFeed* feed) { feed_ = feed; }
 
+  // Told on the game's thread when the game, having taken keys, comes back
+  // to the keyboard and finds none waiting: it has answered them, so what it
+  // shows is worth a look now. Set before the game runs.
+  void on_answered(std::function<void()> listener) { answered_ = std::move(listener); }
+
   std::size_t queued() const;
 
  private:
   void check_halt_locked() const;
   void wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting);
+  void tell_answered(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
@@ -61,6 +68,8 @@ class Keyboard {
   bool powered_off_ = false;
   int power_off_status_ = 0;
   KeyFeed* feed_ = nullptr;
+  bool key_taken_ = false;  // since the queue was last found empty
+  std::function<void()> answered_;
 };
 
 }  // namespace pc

@@ -278,6 +278,13 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
 int WindowSession::run() {
   const Uint32 wake_event = SDL_RegisterEvents(1);
   SDL_StartTextInput();
+  // The game has answered its keys: look at the picture now rather than at
+  // the next millisecond's look.
+  machine_.keyboard.on_answered([wake_event] {
+    SDL_Event wake{};
+    wake.type = wake_event;
+    SDL_PushEvent(&wake);
+  });
   game_ = std::make_unique<GameThread>(machine_, options_.game_args, wake_event);
 
   while (!leave_) {

@@ -1,0 +1,58 @@
+// The keyboard tells when the game has answered the keys it took: the first
+// time it comes back and finds none waiting.
+#include <gtest/gtest.h>
+
+#include "pc/keyboard.h"
+
+namespace {
+
+// Polls answer at once: no key comes from here.
+struct NoKeys final : pc::KeyFeed {
+  void on_empty(pc::Keyboard&, bool) override {}
+};
+
+struct Answered : ::testing::Test {
+  Answered() {
+    keyboard.set_feed(&feed);
+    keyboard.on_answered([this] { ++told; });
+  }
+  NoKeys feed;
+  pc::Keyboard keyboard;
+  int told = 0;
+};
+
+TEST_F(Answered, OnceWhenThePollAfterTakenKeysFindsNone) {
+  keyboard.push_ascii('a');
+  keyboard.push_extended(0x48);
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(keyboard.read_key(), 'a');
+  EXPECT_EQ(keyboard.read_key(), 0);
+  EXPECT_EQ(told, 0) << "a key is still waiting: the game has not answered yet";
+  EXPECT_EQ(keyboard.read_key(), 0x48);
+  EXPECT_FALSE(keyboard.key_waiting());
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(keyboard.key_waiting());
+  EXPECT_EQ(told, 1) << "no key was taken since";
+}
+
+TEST_F(Answered, NotByPollsWhenNoKeyWasTaken) {
+  EXPECT_FALSE(keyboard.key_waiting());
+  keyboard.push_ascii('x');
+  EXPECT_TRUE(keyboard.key_waiting());
+  EXPECT_EQ(told, 0);
+}
+
+TEST_F(Answered, WhenAWaitingReadFindsNone) {
+  struct OneLater final : pc::KeyFeed {
+    void on_empty(pc::Keyboard& kb, bool waiting) override {
+      if (waiting) kb.push_ascii('z');
+    }
+  } later;
+  keyboard.set_feed(&later);
+  keyboard.push_ascii('y');
+  EXPECT_EQ(keyboard.read_key(), 'y');
+  EXPECT_EQ(keyboard.read_key(), 'z');  // found none first: 'y' was answered
+  EXPECT_EQ(told, 1);
+}
+
+}  // namespace
