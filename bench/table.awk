@@ -4,12 +4,16 @@
 BEGIN { FS = "\t" }
 { value[$1 SUBSEP $2] = $3; sources[$1] = 1 }
 
-# The value of `figure` for the first source whose name starts with `prefix`.
-function get(prefix, figure,    s) {
+# The value of `figure` for a source whose name starts with `prefix`: the
+# median of repeated runs when there is one.
+function get(prefix, figure,    s, found) {
+  found = ""
   for (s in sources) {
-    if (index(s, prefix) == 1 && ((s SUBSEP figure) in value)) return value[s SUBSEP figure]
+    if (index(s, prefix) != 1 || !((s SUBSEP figure) in value)) continue
+    if (s ~ /_median$/) return value[s SUBSEP figure]
+    if (s !~ /_(mean|stddev|cv)$/) found = value[s SUBSEP figure]
   }
-  return ""
+  return found
 }
 function have(x) { return x != "" }
 function row(name, measured, aim, verdict) {

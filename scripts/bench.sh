@@ -14,9 +14,16 @@ MARTELO_FIGURES=$(cd "$out" && pwd)/figures.tsv
 export MARTELO_FIGURES
 : >"$MARTELO_FIGURES"
 
-echo "Benchmarks (about a minute; output in $out/benchmarks.txt) ..."
-"$build/bench/martelo_bench" --benchmark_color=false --figures="$out/benchmarks.tsv" >"$out/benchmarks.txt" 2>&1
-cat "$out/benchmarks.tsv" >>"$MARTELO_FIGURES"
+# Throughputs five times over (the table takes their medians, which a busy
+# host disturbs less); the delay measurements, which gather their own
+# distributions, once.
+repeated='Gf1|Putpixel2|Setallpal|Upload|LoadRaceBank|Render(Graphics|Text)|HalfBlock|Resample|ScreenWatch|RacePass'
+echo "Benchmarks (about a minute and a half; output in $out/benchmarks.txt) ..."
+bench="$build/bench/martelo_bench"
+"$bench" --benchmark_color=false --benchmark_filter="$repeated" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --figures="$out/repeated.tsv" >"$out/benchmarks.txt" 2>&1
+"$bench" --benchmark_color=false --benchmark_filter="-$repeated" --figures="$out/once.tsv" >>"$out/benchmarks.txt" 2>&1
+cat "$out/repeated.tsv" "$out/once.tsv" >>"$MARTELO_FIGURES"
 
 echo "Start-up of the headless game ..."
 sh "$root/scripts/bench-startup.sh" "$build" | tee "$out/startup.txt"
