@@ -3,9 +3,9 @@
 // the window's own audio path (SDL device, callback, resampler), the delay
 // from the start to the callback that renders the voice's first sample.
 //
-// The device is SDL's "disk" driver writing to /dev/null unless
-// SDL_AUDIODRIVER names another: it calls back at the pace of its buffer,
-// as a sound card does, and plays nothing aloud. The buffer is the window's
+// The device is SDL's "disk" driver writing to /dev/null: it calls back at
+// the pace of its buffer, as a sound card does, and plays nothing aloud (the
+// voice is a loud square wave). The buffer is the window's
 // (MARTELO_AUDIO_FRAMES, 512 frames at 48 kHz by default).
 #include <benchmark/benchmark.h>
 
@@ -80,8 +80,8 @@ void stop_voice(pc::PortBus& bus) {
 }
 
 void BM_VoiceStartToCallback(benchmark::State& state) {
-  setenv("SDL_AUDIODRIVER", "disk", 0);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   pc::PortBus bus;
   pc::Gf1 card(bus, pc::Gf1Config{kBase, 1024});
   prepare_card(bus);
