@@ -219,6 +219,16 @@ TEST_F(SetupSave, AStaleNewFileThatCannotBeWrittenIsNoObstacle) {
   EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
 }
 
+TEST_F(SetupSave, AStaleNewNameLeadingElsewhereIsNotWrittenThrough) {
+  TempDir elsewhere;
+  elsewhere.write("precious", {'k', 'e', 'e', 'p'});
+  fs::create_symlink(elsewhere / "precious", dir / "setup.mrt.new");
+  EXPECT_EQ(save("kl"), 0);
+  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
+  EXPECT_FALSE(fs::is_symlink(dir / "setup.mrt"));
+  EXPECT_EQ(elsewhere.read("precious"), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
 TEST_F(SetupSave, ASetupFileThatCannotBeReplacedLeavesNoNewFileBehind) {
   fs::remove(dir / "setup.mrt");
   fs::create_directories(dir / "setup.mrt" / "inside");
