@@ -56,10 +56,27 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Martelo$' | head -n 1)
 key() { xdotool key --window "$window" "$@"; }
-said() { until grep -q "$1" out.txt; do sleep 0.1; done; }
+# within WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds; gives up
+# after 20 s, so that a game that stopped does not hang the measurement.
+within() {
+  what=$1
+  shift
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 200 ]; then
+      echo "measure-window: gave up waiting for $what" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+said() { within "\"$1\"" grep -q "$1" out.txt; }
+title_shown() { [ "$(import -window "$window" -format '%k' info: 2>/dev/null || echo 0)" -gt 16 ]; }
 
+[ -n "$window" ] || { echo "measure-window: no window appeared" >&2; exit 1; }
 said "Run old setup"
-until grep -q 'first frame presented' err.txt; do sleep 0.1; done
+within "the first frame" grep -q 'first frame presented' err.txt
 first=$(sed -n 's/.*first frame presented at \([0-9.]*\) s.*/\1/p' err.txt)
 startup_ms=$(awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
 echo "window start-up: first frame $startup_ms ms after the launch"
@@ -70,7 +87,7 @@ said "How much players"; key 2 Return
 said "N° 1 ?"; key a
 said "N° 2 ?"; key l
 said "Save Setup"; key n
-until [ "$(import -window "$window" -format '%k' info: 2>/dev/null || echo 0)" -gt 16 ]; do sleep 0.1; done
+within "the title" title_shown
 key space
 sleep 2
 
