@@ -8,6 +8,7 @@
 #include "frontend/common/resampler.h"
 #include "frontend/common/screen_picture.h"
 #include "frontend/common/screen_watch.h"
+#include "frontend/common/sharp_scaler.h"
 #include "frontend/terminal/half_block.h"
 #include "pc/bus.h"
 #include "pc/vga.h"
@@ -85,6 +86,41 @@ void BM_HalfBlockRunnerMoved(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HalfBlockRunnerMoved);
+
+// The window without a graphics processor: the picture sharp-scaled to the
+// default window (320 x 200 to 960 x 720), whole, and after a runner's step.
+void BM_SharpScaleWhole(benchmark::State& state) {
+  std::vector<frontend::Pixel> pixels(pc::Vga::kShownSize);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<frontend::Pixel>(i * 2654435761u) & 0xFFFFFF;
+  std::vector<frontend::Pixel> out(960 * 720);
+  frontend::SharpScaler scaler;
+  scaler.set_source(pixels.data(), {320, 200});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scaler.scale(out.data(), {960, 720}, {3, 3}, true));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SharpScaleWhole);
+
+void BM_SharpScaleRunnerStep(benchmark::State& state) {
+  std::vector<frontend::Pixel> pixels(pc::Vga::kShownSize, 0x884422);
+  std::vector<frontend::Pixel> out(960 * 720);
+  frontend::SharpScaler scaler;
+  scaler.set_source(pixels.data(), {320, 200});
+  scaler.scale(out.data(), {960, 720}, {3, 3});
+  int x = 0;
+  for (auto _ : state) {
+    // A 28 x 44 runner steps right by 8 pixels.
+    for (int y = 60; y < 104; ++y) {
+      for (int dx = 0; dx < 28; ++dx) pixels[y * 320 + (x + dx) % 320] = 0x884422;
+      for (int dx = 0; dx < 28; ++dx) pixels[y * 320 + (x + 8 + dx) % 320] = 0x2244CC;
+    }
+    x = (x + 8) % 280;
+    scaler.set_source(pixels.data(), {320, 200});
+    benchmark::DoNotOptimize(scaler.scale(out.data(), {960, 720}, {3, 3}));
+  }
+}
+BENCHMARK(BM_SharpScaleRunnerStep);
 
 // One device buffer (512 frames at 48 kHz) from a source at 41,160 Hz.
 void BM_ResampleBuffer(benchmark::State& state) {

@@ -48,10 +48,16 @@ Display::Display() {
     // Some drivers offer no synchronised present; any renderer will do.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   }
-  if (renderer_ == nullptr) error_ = SDL_GetError();
+  if (renderer_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Display::~Display() {
+  if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
   if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -86,6 +92,10 @@ void Display::draw() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (software_) {
+    draw_scaled_here(dest);
+    return;
+  }
   if (source_ == nullptr || dest.w == 0) return;
   const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
   const Size factor = sharp_prescale(source_size_, dest);
@@ -100,9 +110,40 @@ void Display::draw() {
   SDL_RenderCopy(renderer_, prescaled_, nullptr, &to);
 }
 
+// Two passes through SDL's software renderer cost a whole frame's scaling
+// every time; here only the rows that changed are scaled again, and SDL
+// copies the picture to its place unchanged.
+void Display::draw_scaled_here(const Rect& dest) {
+  const Size source = scaler_.source_size();
+  if (source.w <= 0 || dest.w <= 0 || dest.h <= 0) return;
+  const Size size{dest.w, dest.h};
+  bool whole = false;
+  if (scaled_texture_ == nullptr || scaled_size_ != size) {
+    if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
+    scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    if (scaled_texture_ == nullptr) return;
+    scaled_.assign(static_cast<std::size_t>(size.w) * size.h, 0);
+    scaled_size_ = size;
+    whole = true;
+  }
+  const RowRange rows = scaler_.scale(scaled_.data(), size, sharp_prescale(source, dest), whole);
+  if (!rows.empty()) {
+    const SDL_Rect changed{0, rows.first, size.w, rows.last - rows.first};
+    SDL_UpdateTexture(scaled_texture_, &changed, scaled_.data() + static_cast<std::size_t>(rows.first) * size.w,
+                      size.w * static_cast<int>(sizeof(Pixel)));
+  }
+  const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
+  SDL_RenderCopy(renderer_, scaled_texture_, nullptr, &to);
+}
+
 void Display::present(const Pixel* pixels, int width, int height) {
-  if (!ok() || !ensure_source(width, height)) return;
-  SDL_UpdateTexture(source_, nullptr, pixels, width * static_cast<int>(sizeof(Pixel)));
+  if (!ok()) return;
+  if (software_) {
+    scaler_.set_source(pixels, {width, height});
+  } else {
+    if (!ensure_source(width, height)) return;
+    SDL_UpdateTexture(source_, nullptr, pixels, width * static_cast<int>(sizeof(Pixel)));
+  }
   draw();
   SDL_RenderPresent(renderer_);
 }

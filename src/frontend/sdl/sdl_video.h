@@ -1,14 +1,18 @@
 // The window and its picture: a 4:3 frame with black bars, sharp pixels
 // (whole-number enlargement, nearest pixel, then a smoothing step down to the
-// frame), presented at the display's refresh.
+// frame), presented at the display's refresh. A graphics processor scales
+// the picture; with SDL's software renderer it is scaled on the processor
+// (SharpScaler), only the rows that changed.
 #pragma once
 
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "frontend/common/display_geometry.h"
 #include "frontend/common/screen_picture.h"
+#include "frontend/common/sharp_scaler.h"
 
 namespace frontend::sdl {
 
@@ -34,6 +38,7 @@ class Display {
   bool ensure_source(int width, int height);
   bool ensure_prescaled(Size size);
   void draw();
+  void draw_scaled_here(const Rect& dest);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -41,6 +46,12 @@ class Display {
   SDL_Texture* prescaled_ = nullptr;  // enlarged by whole numbers
   Size source_size_;
   Size prescaled_size_;
+  // With the software renderer: the picture scaled to its place.
+  bool software_ = false;
+  SharpScaler scaler_;
+  std::vector<Pixel> scaled_;
+  SDL_Texture* scaled_texture_ = nullptr;
+  Size scaled_size_;
   bool full_screen_ = false;
   std::string error_;
 };
