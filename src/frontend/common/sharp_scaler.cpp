@@ -9,13 +9,19 @@ namespace {
 
 // a and b blended, `weight` of b in 1/256 steps, rounded; red and blue
 // together, then green, in 32-bit lanes that cannot overflow.
-inline Pixel blend(Pixel a, Pixel b, int weight) {
-  if (weight == 0) return a;
+inline Pixel mix(Pixel a, Pixel b, int weight) {
   const uint32_t wa = 256 - static_cast<uint32_t>(weight);
   const auto wb = static_cast<uint32_t>(weight);
   const uint32_t red_blue = (((a & 0xFF00FF) * wa + (b & 0xFF00FF) * wb + 0x800080) >> 8) & 0xFF00FF;
   const uint32_t green = (((a & 0x00FF00) * wa + (b & 0x00FF00) * wb + 0x008000) >> 8) & 0x00FF00;
   return red_blue | green;
+}
+
+inline Pixel blend(Pixel a, Pixel b, int weight) { return weight == 0 ? a : mix(a, b, weight); }
+
+// A whole row at one weight, with no branch, so that the compiler vectorises it.
+void mix_row(const Pixel* __restrict a, const Pixel* __restrict b, Pixel* __restrict out, int count, int weight) {
+  for (int x = 0; x < count; ++x) out[x] = mix(a[x], b[x], weight);
 }
 
 }  // namespace
@@ -92,7 +98,7 @@ RowRange SharpScaler::scale(Pixel* out, Size output, Size factor, bool whole) {
     if (r.weight == 0) {
       std::memcpy(line, a, static_cast<std::size_t>(output.w) * sizeof(Pixel));
     } else {
-      for (int x = 0; x < output.w; ++x) line[x] = blend(a[x], b[x], r.weight);
+      mix_row(a, b, line, output.w, r.weight);
     }
     written.first = std::min(written.first, y);
     written.last = y + 1;
