@@ -74,12 +74,14 @@ run_one() {
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus" "$seeds/$target"
   # shellcheck disable=SC2046
+  started=$(date +%s)
   "$bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -close_fd_mask=3 -artifact_prefix="$build/fuzz-findings/$target-" $(flags_for "$target") $extra_flags \
     "$corpus" "$seeds/$target" >"$build/fuzz-logs/$target.log" 2>&1 && status=0 || status=$?
+  took=$(($(date +%s) - started))
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-logs/$target.log" | tail -n 1)
   if [ $status -eq 0 ]; then
-    printf 'fuzz: %-22s %12s runs in %ss, no finding\n' "$target" "${execs:-?}" "$seconds"
+    printf 'fuzz: %-22s %12s runs in %ss, no finding\n' "$target" "${execs:-?}" "$took"
   else
     printf 'fuzz: %-22s FINDING (exit status %s) after %s runs\n' "$target" "$status" "${execs:-?}"
   fi
