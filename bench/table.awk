@@ -78,4 +78,6 @@ END {
   if (have(v)) row("Race pass with no key (CPU, no yield)", sprintf("%.2f us", v), "", "")
   row("Frame work after a key, 1/4/8/20 players", per_players("BM_RaceFrames", "frame_us", "us", 0), "", "")
   row("Results table as text, 1/4/8/20 players", per_players("BM_RaceFrames", "text_frame_us", "us", 0), "", "")
+  w = get("BM_SharpScaleWhole", "real_ns"); r = get("BM_SharpScaleRunnerStep", "real_ns")
+  if (have(w)) row("CPU sharp scaling to 960x720, whole / step", sprintf("%.0f / %.0f us", w / 1e3, r / 1e3), "", "")
 }

@@ -17,7 +17,7 @@ export MARTELO_FIGURES
 # Throughputs five times over (the table takes their medians, which a busy
 # host disturbs less); the delay measurements, which gather their own
 # distributions, once.
-repeated='Gf1|Putpixel2|Setallpal|Upload|LoadRaceBank|Render(Graphics|Text)|HalfBlock|Resample|ScreenWatch|RacePass'
+repeated='Gf1|Putpixel2|Setallpal|Upload|LoadRaceBank|Render(Graphics|Text)|HalfBlock|Resample|ScreenWatch|SharpScale|RacePass'
 echo "Benchmarks (about a minute and a half; output in $out/benchmarks.txt) ..."
 bench="$build/bench/martelo_bench"
 "$bench" --benchmark_color=false --benchmark_filter="$repeated" --benchmark_repetitions=5 \
