@@ -92,6 +92,15 @@ class Painter {
     show_text();
   }
 
+  // On the game's thread when it has answered its keys: draw now rather
+  // than at the next tick. Not under the lock, which is held while the
+  // terminal is written: the game must not wait for that. A call that comes
+  // just before the painter waits is only seen at the tick.
+  void look_now() {
+    look_.store(true);
+    wake_.notify_all();
+  }
+
   // On the game's thread, before the mode changes.
   void on_mode_set(int old_mode, int new_mode) {
     if (new_mode == pc::Vga::kGraphicsMode && old_mode != pc::Vga::kGraphicsMode) show_picture();
@@ -125,7 +134,8 @@ class Painter {
     std::vector<Pixel> pixels(pc::Vga::kShownSize);
     std::unique_lock lock(mutex_);
     while (!stop_) {
-      wake_.wait_for(lock, kFrameInterval, [this] { return stop_; });
+      wake_.wait_for(lock, kFrameInterval, [this] { return stop_ || look_.load(); });
+      look_.store(false);
       if (stop_ || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
       int cols = 0;
       int rows = 0;
@@ -145,6 +155,7 @@ class Painter {
   std::mutex mutex_;  // held while writing to the terminal
   std::condition_variable wake_;
   bool stop_ = false;
+  std::atomic<bool> look_{false};
   bool picture_ = false;
   int cols_ = 0;
   int rows_ = 0;
@@ -168,7 +179,10 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
   }
 
   std::unique_ptr<Painter> painter;
-  if (isatty(STDOUT_FILENO) != 0) painter = std::make_unique<Painter>(machine);
+  if (isatty(STDOUT_FILENO) != 0) {
+    painter = std::make_unique<Painter>(machine);
+    machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
+  }
   machine.vga.on_mode_set([&](int old_mode, int new_mode) {
     if (options.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
       save_screenshot(machine.vga, *options.screenshot_file);
@@ -188,6 +202,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
   if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
     save_screenshot(machine.vga, *options.screenshot_file);
   }
+  machine.keyboard.on_answered(nullptr);
   painter.reset();
   audio.reset();
   return status;
