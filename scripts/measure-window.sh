@@ -1,8 +1,8 @@
 #!/bin/sh
 # Measures the window frontend under Xvfb:
-#   - start-up: from the launch to the first frame presented (the card found
-#     and its samples uploaded, the pictures loaded, the first question on
-#     the screen), and the peak memory of the whole run;
+#   - start-up: from the launch to the game's first question on the screen
+#     (the card found and its samples uploaded, the pictures loaded, the
+#     question presented), and the peak memory of the whole run;
 #   - the CPU use of an idle race over ten seconds, by thread, side by side
 #     with DOSBox sitting at its DOS prompt with its default settings, in the
 #     same X server over the same ten seconds;
@@ -76,10 +76,10 @@ title_shown() { [ "$(import -window "$window" -format '%k' info: 2>/dev/null || 
 
 [ -n "$window" ] || { echo "measure-window: no window appeared" >&2; exit 1; }
 said "Run old setup"
-within "the first frame" grep -q 'first frame presented' err.txt
-first=$(sed -n 's/.*first frame presented at \([0-9.]*\) s.*/\1/p' err.txt)
+within "the first question" grep -q 'first question on the screen' err.txt
+first=$(sed -n 's/.*first question on the screen at \([0-9.]*\) s.*/\1/p' err.txt)
 startup_ms=$(awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-echo "window start-up: first frame $startup_ms ms after the launch"
+echo "window start-up: the first question on the screen $startup_ms ms after the launch"
 figure window startup_ms "$startup_ms"
 
 key n

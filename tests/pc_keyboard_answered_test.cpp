@@ -1,5 +1,5 @@
-// The keyboard tells when the game has answered the keys it took: the first
-// time it comes back and finds none waiting.
+// The keyboard tells when the game has answered the keys it took (the first
+// time it comes back and finds none waiting) and when it waits for a key.
 #include <gtest/gtest.h>
 
 #include "pc/keyboard.h"
@@ -40,6 +40,19 @@ TEST_F(Answered, NotByPollsWhenNoKeyWasTaken) {
   keyboard.push_ascii('x');
   EXPECT_TRUE(keyboard.key_waiting());
   EXPECT_EQ(told, 0);
+}
+
+TEST_F(Answered, OnceAReadWaitsEvenWithNoKeyTakenBefore) {
+  struct TwoLater final : pc::KeyFeed {
+    int calls = 0;
+    void on_empty(pc::Keyboard& kb, bool waiting) override {
+      if (waiting && ++calls == 2) kb.push_ascii('k');  // the first wait brings nothing
+    }
+  } later;
+  keyboard.set_feed(&later);
+  EXPECT_EQ(keyboard.read_key(), 'k');
+  EXPECT_EQ(later.calls, 2);
+  EXPECT_EQ(told, 1) << "told once for the read, however long it waits";
 }
 
 TEST_F(Answered, WhenAWaitingReadFindsNone) {

@@ -74,8 +74,8 @@ void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) 
   }
 }
 
-void Keyboard::tell_answered(std::unique_lock<std::mutex>& lock) {
-  if (!key_taken_) return;
+void Keyboard::tell_answered(std::unique_lock<std::mutex>& lock, bool waiting) {
+  if (!key_taken_ && !waiting) return;
   key_taken_ = false;
   if (!answered_) return;
   lock.unlock();
@@ -87,7 +87,7 @@ bool Keyboard::key_waiting() {
   std::unique_lock lock(mutex_);
   if (powered_off_) check_halt_locked();
   if (!queue_.empty()) return true;
-  tell_answered(lock);
+  tell_answered(lock, false);
   if (feed_ != nullptr) {
     // The feed moves its clock on to the next key; this poll still answers
     // "no key", so the game reads the new time before it takes the key.
@@ -104,9 +104,11 @@ bool Keyboard::key_waiting() {
 
 uint8_t Keyboard::read_key() {
   std::unique_lock lock(mutex_);
+  bool told = false;
   while (queue_.empty() || powered_off_) {
     check_halt_locked();
-    tell_answered(lock);
+    if (!told) tell_answered(lock, true);
+    told = true;
     if (feed_ != nullptr) {
       lock.unlock();
       feed_->on_empty(*this, true);

@@ -48,9 +48,10 @@ class Keyboard {
   // With no feed, the keyboard waits on its own queue (real time).
   void set_feed(KeyFeed* feed) { feed_ = feed; }
 
-  // Told on the game's thread when the game, having taken keys, comes back
-  // to the keyboard and finds none waiting: it has answered them, so what it
-  // shows is worth a look now. Set before the game runs.
+  // Told on the game's thread when the game comes to the keyboard and finds
+  // no key, having taken keys since it last did (it has answered them), or
+  // to wait for one (nothing changes until a key comes): what it shows is
+  // worth a look now. Set before the game runs.
   void on_answered(std::function<void()> listener) { answered_ = std::move(listener); }
 
   std::size_t queued() const;
@@ -58,7 +59,7 @@ class Keyboard {
  private:
   void check_halt_locked() const;
   void wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting);
-  void tell_answered(std::unique_lock<std::mutex>& lock);
+  void tell_answered(std::unique_lock<std::mutex>& lock, bool waiting);
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;

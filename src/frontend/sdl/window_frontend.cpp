@@ -31,12 +31,16 @@ namespace {
 // Exit status when the window is closed before the game has ended.
 constexpr int kStatusWindowClosed = 4;
 // How often the picture is looked at for changes (the game draws without
-// telling anyone): every millisecond for a moment after a key, when the game
-// is about to draw its answer; else once a display frame, which keeps an
-// idle race off the CPU (each look also pumps the window system's events).
+// telling anyone, though the keyboard tells when it has answered its keys):
+// every millisecond for a moment after a key, when the game is about to
+// draw its answer; else once a display frame; and once the picture has
+// stood still for a second, every 50 ms, which keeps an idle race off the
+// CPU (each look also pumps the window system's events).
 constexpr int kWatchIntervalAfterKeyMs = 1;
 constexpr int kWatchIntervalIdleMs = 16;
+constexpr int kWatchIntervalStillMs = 50;
 constexpr int64_t kAfterKeyUs = 100'000;
+constexpr int64_t kStillAfterUs = 1'000'000;
 // The cursor and blinking text change phase this often.
 constexpr int64_t kBlinkHalfPeriodUs = 250'000;
 // After the game ends, keys typed in this time (the last mashes of a race)
@@ -102,14 +106,22 @@ class GameThread {
 
 // Optional measurement of the delay from a key to the frame that shows its
 // effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
-// picture was seen, and when its frame had been presented. The first frame
-// is told with the calendar time at which it was presented, so that a
-// script can measure the start-up from the launch.
+// picture was seen, and when its frame had been presented. The moment the
+// game's first question is on the screen (the game has come to wait for its
+// first key and its picture is presented) is told in calendar time, so that
+// a script can measure the start-up from the launch.
 struct LatencyTrace {
   bool on = std::getenv("MARTELO_TRACE_LATENCY") != nullptr;
   bool first = true;
   int64_t key_us = -1;
   int64_t seen_us = -1;
+  void first_question_shown() {
+    if (!on || !first) return;
+    first = false;
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "martelo: first question on the screen at %.6f s\n",
+                 std::chrono::duration<double>(since_epoch).count());
+  }
   void key() {
     if (on && key_us < 0) key_us = now_us();
   }
@@ -117,12 +129,6 @@ struct LatencyTrace {
     if (on && key_us >= 0) seen_us = now_us();
   }
   void frame() {
-    if (on && first) {
-      first = false;
-      const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-      std::fprintf(stderr, "martelo: first frame presented at %.6f s\n",
-                   std::chrono::duration<double>(since_epoch).count());
-    }
     if (!on || key_us < 0) return;
     const int64_t t = now_us();
     std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
@@ -165,6 +171,8 @@ class WindowSession {
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
+  int64_t last_change_us_ = 0;        // when the picture last changed
+  std::atomic<bool> settled_{false};  // the game has answered keys or waited for one
   bool closed_ = false;
   bool leave_ = false;
 };
@@ -256,7 +264,13 @@ void WindowSession::handle(const SDL_Event& event) {
 
 void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
-  if (!watch_.changed(machine_.vga, blink_visible)) return;
+  // The game has waited for a key: the picture now is its first question.
+  const bool settled = settled_.load(std::memory_order_acquire);
+  if (!watch_.changed(machine_.vga, blink_visible)) {
+    if (settled) latency_.first_question_shown();
+    return;
+  }
+  last_change_us_ = now;
   latency_.seen();
   if (machine_.vga.mode() == pc::Vga::kGraphicsMode) {
     render_graphics(machine_.vga.window(), machine_.vga.dac(), graphics_pixels_.data());
@@ -266,10 +280,16 @@ void WindowSession::present_if_changed(int64_t now) {
     display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
   }
   latency_.frame();
+  if (settled) latency_.first_question_shown();
 }
 
 int WindowSession::wait_timeout_ms(int64_t now) const {
-  const int interval_ms = now - last_key_us_ < kAfterKeyUs ? kWatchIntervalAfterKeyMs : kWatchIntervalIdleMs;
+  int interval_ms = kWatchIntervalIdleMs;
+  if (now - last_key_us_ < kAfterKeyUs) {
+    interval_ms = kWatchIntervalAfterKeyMs;
+  } else if (now - last_change_us_ > kStillAfterUs) {
+    interval_ms = kWatchIntervalStillMs;
+  }
   int64_t wake = now + interval_ms * 1000;
   if (const auto repeat = typematic_.next_due_us()) wake = std::min(wake, *repeat);
   return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, interval_ms));
@@ -278,9 +298,10 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
 int WindowSession::run() {
   const Uint32 wake_event = SDL_RegisterEvents(1);
   SDL_StartTextInput();
-  // The game has answered its keys: look at the picture now rather than at
-  // the next millisecond's look.
-  machine_.keyboard.on_answered([wake_event] {
+  // The game has answered its keys, or waits for one: look at the picture
+  // now rather than at the next look.
+  machine_.keyboard.on_answered([this, wake_event] {
+    settled_.store(true, std::memory_order_release);
     SDL_Event wake{};
     wake.type = wake_event;
     SDL_PushEvent(&wake);
