@@ -45,6 +45,7 @@ if ensure_command dosbox dosbox; then
   (cd "$work" && HOME="$work/dosbox-home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
     exec dosbox >/dev/null 2>&1) &
   dosbox_pid=$!
+  sleep 2  # its own start-up is over before ours is timed
 else
   echo "DOSBox is not installed and cannot be: no comparison"
 fi
