@@ -43,11 +43,8 @@ Display::Display() {
     return;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) {
-    // Some drivers offer no synchronised present; any renderer will do.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  }
+  // No retrace wait: the caller paces the presents to the display's rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) {
     error_ = SDL_GetError();
     return;
@@ -152,6 +149,16 @@ void Display::refresh() {
   if (!ok()) return;
   draw();
   SDL_RenderPresent(renderer_);
+}
+
+int64_t Display::frame_interval_us() const {
+  constexpr int kDefaultRefreshHz = 60;  // when the display does not say
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  return 1'000'000 / hz;
 }
 
 void Display::toggle_full_screen() {

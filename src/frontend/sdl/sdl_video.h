@@ -1,6 +1,8 @@
 // The window and its picture: a 4:3 frame with black bars, sharp pixels
 // (whole-number enlargement, nearest pixel, then a smoothing step down to the
-// frame), presented at the display's refresh. A graphics processor scales
+// frame), presented at most at the display's refresh rate. The present never
+// waits for the display's retrace: the thread that presents also takes the
+// keys, and a press must not wait for a frame. A graphics processor scales
 // the picture; with SDL's software renderer it is scaled on the processor
 // (SharpScaler), only the rows that changed.
 #pragma once
@@ -33,6 +35,8 @@ class Display {
   // Presents the last picture again (after a resize or an expose).
   void refresh();
   void toggle_full_screen();
+  // The display's frame time, the shortest time between two presents.
+  int64_t frame_interval_us() const;
 
  private:
   bool ensure_source(int width, int height);

@@ -145,7 +145,8 @@ class WindowSession {
         display_(display),
         typematic_(TypematicRate{}, options.key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
-        graphics_pixels_(pc::Vga::kShownSize) {}
+        graphics_pixels_(pc::Vga::kShownSize),
+        frame_interval_us_(display.frame_interval_us()) {}
 
   int run();
 
@@ -172,6 +173,8 @@ class WindowSession {
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   int64_t last_change_us_ = 0;        // when the picture last changed
+  int64_t last_present_us_ = -1'000'000;
+  int64_t frame_interval_us_;
   std::atomic<bool> settled_{false};  // the game has answered keys or waited for one
   bool closed_ = false;
   bool leave_ = false;
@@ -263,6 +266,9 @@ void WindowSession::handle(const SDL_Event& event) {
 }
 
 void WindowSession::present_if_changed(int64_t now) {
+  // At the display's rate at most: a change seen sooner is presented when
+  // the next frame is due (the loop looks again by then).
+  if (now - last_present_us_ < frame_interval_us_) return;
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = settled_.load(std::memory_order_acquire);
@@ -279,6 +285,7 @@ void WindowSession::present_if_changed(int64_t now) {
     render_text(machine_.vga.text().snapshot(), blink_visible, text_pixels_.data());
     display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
   }
+  last_present_us_ = now;
   latency_.frame();
   if (settled) latency_.first_question_shown();
 }
