@@ -59,6 +59,22 @@ TEST(Files, ReadingFallsBackToTheDataDirectoryAndWritingStaysInTheCurrentOne) {
   EXPECT_EQ(read_all(std::fopen((data / "shared.txt").c_str(), "rb")), "data");
 }
 
+TEST(DosServices, CommitTellsWhetherTheDataReachedTheDisk) {
+  TempDir dir;
+  std::FILE* f = std::fopen((dir / "saved").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("xy", f);
+  EXPECT_TRUE(dos::commit(f));
+  EXPECT_EQ(dir.read("saved"), (std::vector<uint8_t>{'x', 'y'}));  // before any close
+  std::fclose(f);
+  // A full disk: the buffered bytes cannot be written.
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::fputs("xy", full);
+  EXPECT_FALSE(dos::commit(full));
+  std::fclose(full);
+}
+
 TEST(DosServices, ActOnTheBoundMachine) {
   pc::VirtualClock clock;
   pc::Machine machine(clock);

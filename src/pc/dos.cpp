@@ -1,5 +1,7 @@
 #include "pc/dos.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 
 #include "pc/machine.h"
@@ -60,5 +62,7 @@ void busy_loop(uint32_t steps) { pc_().clock.pause_us(steps / kBusyStepsPerUs); 
 const char* getenv(const char* name) { return pc_().environment.get(name); }
 
 std::FILE* fopen(const char* name, const char* mode) { return pc_().files.open(name, mode); }
+
+bool commit(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 }  // namespace dos

@@ -67,5 +67,8 @@ const char* getenv(const char* name);
 // Files by plain name: reading looks in the current directory, then in the
 // game's data directory; writing goes to the current directory.
 std::FILE* fopen(const char* name, const char* mode);
+// DOS's commit-file call: what was written to `file` goes through to the
+// disk now, so that it survives a power cut. False when it cannot.
+bool commit(std::FILE* file);
 
 }  // namespace dos

@@ -52,7 +52,9 @@ bool save_setup(const joueur* jd, int8_t nbj) {
   std::vector<uint8_t> bytes;
   bytes.push_back(static_cast<uint8_t>('0' + nbj));
   for (int i = 0; i < nbj; ++i) bytes.push_back(static_cast<uint8_t>(jd[i].touche));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  // Committed before the rename: after a power cut the setup is the old one
+  // or the new one, never an empty file.
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && dos::commit(f);
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed || std::rename(kSetupTemp, kSetupFile) != 0) {
     std::remove(kSetupTemp);
