@@ -110,14 +110,13 @@ struct Game {
 
 int presses_for(int players) { return players * 60; }
 
-void BM_RacePassWithKey(benchmark::State& state) {
-  const int players = static_cast<int>(state.range(0));
-  const int presses = presses_for(players);
+// Runs whole races and times their race loops: the cost of one pass.
+void time_race_passes(benchmark::State& state, int players, int passes, RaceFeed::Keys keys) {
   bench::SetupDir setup(players);
   double total_s = 0;
   for (auto _ : state) {
     Game game;
-    RaceFeed feed(players, presses, RaceFeed::Keys::AllAtOnce);
+    RaceFeed feed(players, passes, keys);
     if (!game.run(feed)) {
       state.SkipWithError("the game did not run to its results");
       return;
@@ -126,28 +125,18 @@ void BM_RacePassWithKey(benchmark::State& state) {
     state.SetIterationTime(s);
     total_s += s;
   }
-  state.counters["pass_us"] = total_s * 1e6 / (static_cast<double>(state.iterations()) * presses);
+  state.counters["pass_us"] = total_s * 1e6 / (static_cast<double>(state.iterations()) * passes);
   state.counters["players"] = players;
+}
+
+void BM_RacePassWithKey(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  time_race_passes(state, players, presses_for(players), RaceFeed::Keys::AllAtOnce);
 }
 BENCHMARK(BM_RacePassWithKey)->Arg(1)->Arg(4)->Arg(8)->Arg(20)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RacePassIdle(benchmark::State& state) {
-  const int players = static_cast<int>(state.range(0));
-  constexpr int kPasses = 20'000;
-  bench::SetupDir setup(players);
-  double total_s = 0;
-  for (auto _ : state) {
-    Game game;
-    RaceFeed feed(players, kPasses, RaceFeed::Keys::None);
-    if (!game.run(feed)) {
-      state.SkipWithError("the game did not run to its results");
-      return;
-    }
-    const double s = seconds(game.race_end - feed.race_start);
-    state.SetIterationTime(s);
-    total_s += s;
-  }
-  state.counters["pass_us"] = total_s * 1e6 / (static_cast<double>(state.iterations()) * kPasses);
+  time_race_passes(state, static_cast<int>(state.range(0)), 20'000, RaceFeed::Keys::None);
 }
 BENCHMARK(BM_RacePassIdle)->Arg(20)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
