@@ -48,14 +48,17 @@ uint16_t checked_base(uint16_t base) {
 // The card sums its voices with no scaling: loud mixes clip at +-32767.
 // Rounds to the nearest, halves upwards: shifted by 32768 the clamped values
 // are positive, where truncation is a floor. A whole chunk at a time, with no
-// branch and no aliasing, so that the compiler vectorises it.
+// branch and no aliasing, so that the compiler vectorises it (for AVX2 and
+// for any processor, as the voices' accumulation).
 inline int32_t to_output_sample(float x) {
   const int32_t shifted = static_cast<int32_t>(x + 32768.5f);  // sums stay far inside int32
   const int32_t low = shifted < 1 ? 1 : shifted;
   return (low > 65535 ? 65535 : low) - 32768;
 }
 
-void to_output_samples(const float* __restrict left, const float* __restrict right, int16_t* __restrict lr) {
+__attribute__((target_clones("avx2", "default"))) void to_output_samples(const float* __restrict left,
+                                                                         const float* __restrict right,
+                                                                         int16_t* __restrict lr) {
   for (int i = 0; i < gf1::kMaxMixFrames; ++i) {
     lr[2 * i] = static_cast<int16_t>(to_output_sample(left[i]));
     lr[2 * i + 1] = static_cast<int16_t>(to_output_sample(right[i]));

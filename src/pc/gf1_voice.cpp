@@ -54,9 +54,12 @@ int32_t play_run(const uint8_t* dram, int32_t* mono, int frames, int32_t pos, in
 }
 
 // Kept apart from the fetching loop, over a whole block of fixed length with
-// no aliasing, so that the compiler vectorises it.
-void accumulate(const int32_t* __restrict mono, float* __restrict left, float* __restrict right,
-                float gain_left, float gain_right) {
+// no aliasing, so that the compiler vectorises it; built twice, for AVX2 and
+// for any processor, the one picked at start-up. (AVX2 alone brings no fused
+// multiply-add: both give the same numbers.)
+__attribute__((target_clones("avx2", "default"))) void accumulate(const int32_t* __restrict mono,
+                                                                  float* __restrict left, float* __restrict right,
+                                                                  float gain_left, float gain_right) {
   for (int i = 0; i < kMaxMixFrames; ++i) {
     const auto v = static_cast<float>(mono[i]);
     left[i] += v * gain_left;
