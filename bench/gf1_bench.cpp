@@ -5,50 +5,36 @@
 #include <cstdint>
 #include <vector>
 
+#include "gf1_ports.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
 
 namespace {
 
-constexpr uint16_t kBase = 0x240;
-
-void write8(pc::PortBus& bus, uint8_t reg, uint8_t value) {
-  bus.out8(kBase + 0x103, reg);
-  bus.out8(kBase + 0x105, value);
-}
-
-void write16(pc::PortBus& bus, uint8_t reg, uint16_t value) {
-  bus.out8(kBase + 0x103, reg);
-  bus.out16(kBase + 0x104, value);
-}
-
-void write_location(pc::PortBus& bus, uint8_t reg, uint32_t address) {
-  write16(bus, reg, static_cast<uint16_t>((address >> 7) & 0x1FFF));
-  write16(bus, reg + 1, static_cast<uint16_t>((address & 0x7F) << 9));
-}
+constexpr uint16_t kBase = bench::kGf1Base;
 
 // 14 active voices (44.1 kHz), all of them looping over 8-bit data at
 // different pitches, pans and volumes: the card's heaviest steady load.
 void start_fourteen_voices(pc::PortBus& bus) {
-  write8(bus, 0x4C, 0x07);
-  write8(bus, 0x0E, 0xC0 | 13);
+  bench::gf1_write8(bus, 0x4C, 0x07);
+  bench::gf1_write8(bus, 0x0E, 0xC0 | 13);
   bus.out8(kBase, 0x01);
   constexpr uint32_t kLength = 0x8000;
   for (uint32_t i = 0; i < kLength; ++i) {
-    write16(bus, 0x43, static_cast<uint16_t>(i));
-    write8(bus, 0x44, 0);
+    bench::gf1_write16(bus, 0x43, static_cast<uint16_t>(i));
+    bench::gf1_write8(bus, 0x44, 0);
     bus.out8(kBase + 0x107, static_cast<uint8_t>((i * 7) ^ (i >> 3)));
   }
   for (uint8_t v = 0; v < 14; ++v) {
     bus.out8(kBase + 0x102, v);
-    write8(bus, 0x00, 0x02);
-    write16(bus, 0x09, static_cast<uint16_t>(0xFFF0 - v * 0x100));
-    write8(bus, 0x0C, static_cast<uint8_t>(v));
-    write16(bus, 0x01, static_cast<uint16_t>(275 + v * 97));
-    write_location(bus, 0x0A, v * 0x100);
-    write_location(bus, 0x02, v * 0x100);
-    write_location(bus, 0x04, kLength - v * 0x200);
-    write8(bus, 0x00, (v % 3 == 0) ? 0x18 : 0x08);
+    bench::gf1_write8(bus, 0x00, 0x02);
+    bench::gf1_write16(bus, 0x09, static_cast<uint16_t>(0xFFF0 - v * 0x100));
+    bench::gf1_write8(bus, 0x0C, static_cast<uint8_t>(v));
+    bench::gf1_write16(bus, 0x01, static_cast<uint16_t>(275 + v * 97));
+    bench::gf1_write_location(bus, 0x0A, v * 0x100);
+    bench::gf1_write_location(bus, 0x02, v * 0x100);
+    bench::gf1_write_location(bus, 0x04, kLength - v * 0x200);
+    bench::gf1_write8(bus, 0x00, (v % 3 == 0) ? 0x18 : 0x08);
   }
 }
 

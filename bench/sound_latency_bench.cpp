@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "gf1_ports.h"
 #include "frontend/sdl/sdl_audio.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
@@ -28,35 +29,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint16_t kBase = 0x240;
+constexpr uint16_t kBase = bench::kGf1Base;
 constexpr int kVoice = 0;
 constexpr uint32_t kSampleStart = 0x100;
 constexpr uint32_t kSampleLength = 0x4000;
 constexpr int kStarts = 200;
 
-void select_register(pc::PortBus& bus, uint8_t reg) { bus.out8(kBase + 0x103, reg); }
-void write8(pc::PortBus& bus, uint8_t reg, uint8_t value) {
-  select_register(bus, reg);
-  bus.out8(kBase + 0x105, value);
-}
-void write16(pc::PortBus& bus, uint8_t reg, uint16_t value) {
-  select_register(bus, reg);
-  bus.out16(kBase + 0x104, value);
-}
-void write_location(pc::PortBus& bus, uint8_t reg, uint32_t address) {
-  write16(bus, reg, static_cast<uint16_t>((address >> 7) & 0x1FFF));
-  write16(bus, reg + 1, static_cast<uint16_t>((address & 0x7F) << 9));
-}
-
 // The card as the game leaves it: running, 15 voices, output on, and a loud
 // square wave in its memory.
 void prepare_card(pc::PortBus& bus) {
-  write8(bus, 0x4C, 0x07);
-  write8(bus, 0x0E, 0xC0 | 14);
+  bench::gf1_write8(bus, 0x4C, 0x07);
+  bench::gf1_write8(bus, 0x0E, 0xC0 | 14);
   bus.out8(kBase, 0x01);
   for (uint32_t i = 0; i < kSampleLength; ++i) {
-    write16(bus, 0x43, static_cast<uint16_t>(kSampleStart + i));
-    write8(bus, 0x44, 0);
+    bench::gf1_write16(bus, 0x43, static_cast<uint16_t>(kSampleStart + i));
+    bench::gf1_write8(bus, 0x44, 0);
     bus.out8(kBase + 0x107, (i / 32) % 2 ? 0x60 : 0xA0);
   }
 }
@@ -64,19 +51,19 @@ void prepare_card(pc::PortBus& bus) {
 // The game's sequence for a one-shot start: stopped, placed, started.
 void start_voice(pc::PortBus& bus) {
   bus.out8(kBase + 0x102, kVoice);
-  write8(bus, 0x00, 0x03);
-  write16(bus, 0x01, 550);
-  write16(bus, 0x09, 0xFFF0);
-  write8(bus, 0x0C, 7);
-  write_location(bus, 0x02, kSampleStart);
-  write_location(bus, 0x04, kSampleStart + kSampleLength - 1);
-  write_location(bus, 0x0A, kSampleStart);
-  write8(bus, 0x00, 0x00);
+  bench::gf1_write8(bus, 0x00, 0x03);
+  bench::gf1_write16(bus, 0x01, 550);
+  bench::gf1_write16(bus, 0x09, 0xFFF0);
+  bench::gf1_write8(bus, 0x0C, 7);
+  bench::gf1_write_location(bus, 0x02, kSampleStart);
+  bench::gf1_write_location(bus, 0x04, kSampleStart + kSampleLength - 1);
+  bench::gf1_write_location(bus, 0x0A, kSampleStart);
+  bench::gf1_write8(bus, 0x00, 0x00);
 }
 
 void stop_voice(pc::PortBus& bus) {
   bus.out8(kBase + 0x102, kVoice);
-  write8(bus, 0x00, 0x03);
+  bench::gf1_write8(bus, 0x00, 0x03);
 }
 
 void BM_VoiceStartToCallback(benchmark::State& state) {

@@ -1,0 +1,29 @@
+// Writing the emulated GF1's registers straight through the port bus, for
+// the benchmarks that drive the card without the game's driver.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/bus.h"
+
+namespace bench {
+
+constexpr uint16_t kGf1Base = 0x240;
+
+inline void gf1_write8(pc::PortBus& bus, uint8_t reg, uint8_t value) {
+  bus.out8(kGf1Base + 0x103, reg);
+  bus.out8(kGf1Base + 0x105, value);
+}
+
+inline void gf1_write16(pc::PortBus& bus, uint8_t reg, uint16_t value) {
+  bus.out8(kGf1Base + 0x103, reg);
+  bus.out16(kGf1Base + 0x104, value);
+}
+
+// A location register pair (high word, then low word) set to a byte address.
+inline void gf1_write_location(pc::PortBus& bus, uint8_t reg, uint32_t address) {
+  gf1_write16(bus, reg, static_cast<uint16_t>((address >> 7) & 0x1FFF));
+  gf1_write16(bus, static_cast<uint8_t>(reg + 1), static_cast<uint16_t>((address & 0x7F) << 9));
+}
+
+}  // namespace bench
