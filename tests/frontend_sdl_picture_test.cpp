@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <random>
 
 #include "frontend/common/font_8x16.h"
 #include "frontend/common/screen_picture.h"
@@ -13,6 +12,7 @@
 #include "frontend/common/screenshot.h"
 #include "pc/bus.h"
 #include "pc/vga.h"
+#include "support/temp_dir.h"
 
 namespace frontend {
 namespace {
@@ -166,18 +166,11 @@ TEST(ScreenWatch, SeesEveryKindOfChange) {
   EXPECT_FALSE(watch.changed(vga, true));
 }
 
-class TempDir : public ::testing::Test {
+class Screenshots : public ::testing::Test {
  protected:
-  TempDir() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("martelo-picture-test-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~TempDir() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  testing_support::TempDir temp_;
+  const std::filesystem::path& dir_ = temp_.path();
 };
-
-using Screenshots = TempDir;
 
 TEST_F(Screenshots, NamesAreDatedAndNeverOverwrite) {
   std::tm t{};

@@ -23,6 +23,7 @@
 #include "pc/machine.h"
 #include "sound/gus.h"
 #include "sound/gusmotor.h"
+#include "support/temp_dir.h"
 
 namespace pc {
 inline void PrintTo(const PortAccess& a, std::ostream* os) {
@@ -226,37 +227,15 @@ class FakeGf1 final : public pc::PortDevice {
   pc::PortClaim reg_claim_;
 };
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it at the end of the test.
-class TempDir {
+// A temporary directory of the test's own (tests/support), whose write()
+// hands back the file's full name for the readers under test.
+class TempDir : public testing_support::TempDir {
  public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "martelo-sound-";
-    if (info != nullptr) name += std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  // Writes `bytes` to a file of that name here and returns its full name.
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
+    testing_support::TempDir::write(name, bytes);
+    return file(name);
   }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+  std::string file(const std::string& name) const { return (path() / name).string(); }
 };
 
 using Bytes = std::vector<uint8_t>;
