@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized build deps bench fuzz clean
+.PHONY: run test test-sanitized build deps bench fuzz clean golden-refresh
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
@@ -36,6 +36,12 @@ test-sanitized: deps
 # Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
 fuzz: deps
 	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Rewrites the stored results of the golden runs (tests/golden/*/expected)
+# from the current build, after a change that is meant to move them; the
+# git diff then shows what moved.
+golden-refresh: build
+	for c in tests/golden/*/; do tests/golden/run_case.sh $(CURDIR)/$(BUILD)/martelo "$$c" --refresh; done
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
