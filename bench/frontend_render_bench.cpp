@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "frontend/common/resampler.h"
-#include "frontend/common/screen_picture.h"
-#include "frontend/common/screen_watch.h"
-#include "frontend/common/sharp_scaler.h"
+#include "frontend/window/resampler.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/session/screen_watch.h"
+#include "frontend/window/sharp_scaler.h"
 #include "frontend/terminal/half_block.h"
 #include "pc/bus.h"
 #include "pc/vga.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/common/session.h"
+#include "frontend/session/session.h"
 #include "pc/clock.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"

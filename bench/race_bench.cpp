@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/common/screen_picture.h"
-#include "frontend/common/screen_watch.h"
-#include "frontend/common/session.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/session/screen_watch.h"
+#include "frontend/session/session.h"
 #include "pc/clock.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "screen/algraphi.h"
+#include "game/screen/algraphi.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "pc/clock.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 
 namespace {
 

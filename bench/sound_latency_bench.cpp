@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gf1_ports.h"
-#include "frontend/sdl/sdl_audio.h"
+#include "frontend/window/sdl/sdl_audio.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/common/session.h"
+#include "frontend/session/session.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/common/session.h"
+#include "frontend/session/session.h"
 #include "frontend/headless/key_script.h"
 #include "fuzz_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/common/options.h"
+#include "frontend/session/options.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "images/picnik.h"
-#include "images/viewpcx.h"
+#include "game/images/picnik.h"
+#include "game/images/viewpcx.h"
 
 namespace {
 

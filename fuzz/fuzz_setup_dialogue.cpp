@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "pc/halt.h"
-#include "race/race.h"
+#include "game/race/race.h"
 
 namespace {
 

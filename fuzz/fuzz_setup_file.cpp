@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "race/race.h"
+#include "game/race/race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::BoundMachine pc;

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "frontend/common/terminal_keys.h"
+#include "frontend/session/terminal_keys.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "pc/gf1.h"
-#include "sound/gus.h"
+#include "game/sound/gus.h"
 
 namespace {
 

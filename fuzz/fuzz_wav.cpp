@@ -10,9 +10,9 @@
 
 #include "fuzz_support.h"
 #include "pc/gf1.h"
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
-#include "sound/litwav.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
+#include "game/sound/litwav.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "artgen_files.h"
-#include "images/picnik.h"
+#include "game/images/picnik.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 

@@ -9,7 +9,7 @@
 #include "artgen_files.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
-#include "sound/litwav.h"
+#include "game/sound/litwav.h"
 
 namespace {
 

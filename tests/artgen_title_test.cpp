@@ -8,7 +8,7 @@
 #include <string>
 
 #include "artgen_files.h"
-#include "images/viewpcx.h"
+#include "game/images/viewpcx.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 

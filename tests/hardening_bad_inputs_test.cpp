@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "images/picnik.h"
-#include "images/viewpcx.h"
+#include "game/images/picnik.h"
+#include "game/images/viewpcx.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"
-#include "race/race.h"
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
-#include "sound/wav_upload.h"
+#include "game/race/race.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
+#include "game/sound/wav_upload.h"
 #include "sound_support.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/common/session.h"
+#include "frontend/session/session.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "support/game_fixture.h"

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "race/race.h"
+#include "game/race/race.h"
 #include "support/game_fixture.h"
 #include "support/scripted_machine.h"
 #include "support/temp_dir.h"

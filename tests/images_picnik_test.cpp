@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "images/picnik.h"
+#include "game/images/picnik.h"
 #include "pc/machine.h"
 
 namespace {

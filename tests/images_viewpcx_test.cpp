@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "images/picnik.h"
-#include "images/viewpcx.h"
+#include "game/images/picnik.h"
+#include "game/images/viewpcx.h"
 #include "pc/machine.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The text screen, the console's output and its line input.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,6 +104,7 @@ TEST_F(ConsoleTest, BackspaceOnAnEmptyLineDoesNothing) {
 }
 
 struct DecimalCase {
+  const char* name;
   const char* line;
   std::optional<long> value;
 };
@@ -113,10 +116,14 @@ TEST_P(DecimalLine, IsReadAsAWholeNumberOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DecimalLine,
-                         ::testing::Values(DecimalCase{"4", 4}, DecimalCase{" 20 ", 20}, DecimalCase{"-1", -1},
-                                           DecimalCase{"+7", 7}, DecimalCase{"0", 0}, DecimalCase{"", std::nullopt},
-                                           DecimalCase{"   ", std::nullopt}, DecimalCase{"abc", std::nullopt},
-                                           DecimalCase{"12abc", std::nullopt}, DecimalCase{"1 2", std::nullopt},
-                                           DecimalCase{"99999999999999999999999", std::nullopt}));
+                         ::testing::Values(DecimalCase{"Four", "4", 4}, DecimalCase{"SpacesAround", " 20 ", 20},
+                                           DecimalCase{"Negative", "-1", -1}, DecimalCase{"PlusSign", "+7", 7},
+                                           DecimalCase{"Zero", "0", 0}, DecimalCase{"Empty", "", std::nullopt},
+                                           DecimalCase{"OnlySpaces", "   ", std::nullopt},
+                                           DecimalCase{"Letters", "abc", std::nullopt},
+                                           DecimalCase{"TrailingLetters", "12abc", std::nullopt},
+                                           DecimalCase{"TwoNumbers", "1 2", std::nullopt},
+                                           DecimalCase{"TooLarge", "99999999999999999999999", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

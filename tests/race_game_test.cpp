@@ -119,16 +119,27 @@ TEST_F(GameTest, TheKeysRunningOutEndTheRunWithStatus3) {
   EXPECT_EQ(run.status(), 3);
 }
 
-class BadDistance : public GameTest, public ::testing::WithParamInterface<const char*> {};
+struct DistanceCase {
+  const char* name;
+  const char* text;
+};
+
+class BadDistance : public GameTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(BadDistance, IsRefusedBeforeAnythingHappens) {
-  GameRun run(dir, "", {GetParam()});
+  GameRun run(dir, "", {GetParam().text});
   EXPECT_EQ(run.status(), 2);
   EXPECT_EQ(run.output(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
-                         ::testing::Values("0", "-1", "32768", "99999999999", "abc", "12abc", "", " 5", "+5", "1.5"));
+                         ::testing::Values(DistanceCase{"Zero", "0"}, DistanceCase{"Negative", "-1"},
+                                           DistanceCase{"AboveSigned16Bits", "32768"},
+                                           DistanceCase{"Huge", "99999999999"}, DistanceCase{"Letters", "abc"},
+                                           DistanceCase{"TrailingLetters", "12abc"}, DistanceCase{"Empty", ""},
+                                           DistanceCase{"LeadingSpace", " 5"}, DistanceCase{"PlusSign", "+5"},
+                                           DistanceCase{"Fraction", "1.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, TheLargestDistanceIsAccepted) {
   GameRun run(dir, setup_script("1", {"a"}) + "1000 <Space>\n1500 <Esc>\n", {"32767"});
@@ -137,6 +148,7 @@ TEST_F(GameTest, TheLargestDistanceIsAccepted) {
 }
 
 struct BrokenFile {
+  const char* name;
   const char* file;
   std::vector<uint8_t> bytes;  // empty: the file is removed
 };
@@ -158,12 +170,15 @@ TEST_P(BrokenData, StopsBeforeGraphicsModeWithStatus1) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenData,
-    ::testing::Values(BrokenFile{"terrain.nik", {}}, BrokenFile{"loose.nik", {}}, BrokenFile{"terrain.pal", {}},
-                      BrokenFile{"PRESENT.PCX", {}},
-                      BrokenFile{"terrain.nik", testing_support::nik_bytes(320, 100, std::vector<uint8_t>(32000, 1))},
-                      BrokenFile{"win.nik", testing_support::nik_bytes(12, 40, std::vector<uint8_t>(480, 1))},
-                      BrokenFile{"2.nik", testing_support::nik_bytes(10, 40, std::vector<uint8_t>(100, 1))},
-                      BrokenFile{"terrain.pal", std::vector<uint8_t>(700, 1)},
-                      BrokenFile{"PRESENT.PCX", std::vector<uint8_t>(300, 0)}));
+    ::testing::Values(
+        BrokenFile{"TrackMissing", "terrain.nik", {}}, BrokenFile{"LoserMissing", "loose.nik", {}},
+        BrokenFile{"PaletteMissing", "terrain.pal", {}}, BrokenFile{"TitleMissing", "PRESENT.PCX", {}},
+        BrokenFile{"TrackTooShort", "terrain.nik",
+                   testing_support::nik_bytes(320, 100, std::vector<uint8_t>(32000, 1))},
+        BrokenFile{"WinnerOfAnotherSize", "win.nik", testing_support::nik_bytes(12, 40, std::vector<uint8_t>(480, 1))},
+        BrokenFile{"RunnerTruncated", "2.nik", testing_support::nik_bytes(10, 40, std::vector<uint8_t>(100, 1))},
+        BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)},
+        BrokenFile{"TitleWithoutMarker", "PRESENT.PCX", std::vector<uint8_t>(300, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The results table.
 #include <gtest/gtest.h>
 
-#include "race/race.h"
+#include "game/race/race.h"
 #include "support/scripted_machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "race/race.h"
+#include "game/race/race.h"
 #include "support/scripted_machine.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // The player setup dialogue and the setup file.
 #include <gtest/gtest.h>
+
+#include <string>
 #include <sys/stat.h>
 
-#include "race/race.h"
+#include "game/race/race.h"
 #include "support/scripted_machine.h"
 #include "support/temp_dir.h"
 
@@ -143,6 +145,7 @@ TEST_F(SetupTest, TheRoundTripKeepsTwentyPlayersAndHighKeys) {
 }
 
 struct BadSetupFile {
+  const char* name;
   std::vector<uint8_t> bytes;
   const char* message;
 };
@@ -160,9 +163,12 @@ TEST_P(BadSetup, IsTreatedAsUnreadable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSetup,
-    ::testing::Values(BadSetupFile{{}, "empty"}, BadSetupFile{{'0' + 21, 'a'}, "0 to 20 players"},
-                      BadSetupFile{{'/', 'a'}, "0 to 20 players"}, BadSetupFile{{0xFF}, "0 to 20 players"},
-                      BadSetupFile{{'3', 'a', 'b'}, "keys missing"}, BadSetupFile{{'1'}, "keys missing"}));
+    ::testing::Values(BadSetupFile{"Empty", {}, "empty"}, BadSetupFile{"TwentyOnePlayers", {'0' + 21, 'a'}, "0 to 20 players"},
+                      BadSetupFile{"CountBelowZero", {'/', 'a'}, "0 to 20 players"},
+                      BadSetupFile{"CountByteFF", {0xFF}, "0 to 20 players"},
+                      BadSetupFile{"OneKeyShort", {'3', 'a', 'b'}, "keys missing"},
+                      BadSetupFile{"NoKeys", {'1'}, "keys missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupTest, AMissingFileIsNotFound) {
   ScriptedMachine m;

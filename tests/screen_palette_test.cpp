@@ -7,7 +7,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "screen/algraphi.h"
+#include "game/screen/algraphi.h"
 
 namespace {
 

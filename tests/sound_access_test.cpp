@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sound/gus.h"
-#include "sound/pok.h"
+#include "game/sound/gus.h"
+#include "game/sound/pok.h"
 #include "sound_support.h"
 
 namespace {

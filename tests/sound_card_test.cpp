@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pc/gf1.h"
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 #include "sound_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sound/litwav.h"
+#include "game/sound/litwav.h"
 #include "sound_support.h"
 
 namespace {

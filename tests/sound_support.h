@@ -21,8 +21,8 @@
 #include "pc/halt.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 #include "support/temp_dir.h"
 
 namespace pc {

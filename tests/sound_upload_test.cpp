@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 #include "sound_support.h"
 
 namespace {

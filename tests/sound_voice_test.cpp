@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sound/gus.h"
-#include "sound/gusmotor.h"
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 #include "sound_support.h"
 
 namespace {

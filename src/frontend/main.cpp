@@ -3,11 +3,11 @@
 // no display can be opened), else a window.
 #include <cstdio>
 
-#include "frontend/common/options.h"
+#include "frontend/session/options.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
 #ifdef MARTELO_HAVE_SDL
-#include "frontend/sdl/window_frontend.h"
+#include "frontend/window/sdl/window_frontend.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "frontend/common/session.h"
+#include "frontend/session/session.h"
 #include "frontend/headless/key_script.h"
 
 namespace testing_support {

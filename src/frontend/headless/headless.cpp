@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/common/screenshot.h"
-#include "frontend/common/session.h"
-#include "frontend/common/card.h"
-#include "frontend/common/stdin_keys.h"
-#include "frontend/common/terminal_mode.h"
-#include "frontend/headless/audio_capture.h"
+#include "frontend/session/screenshot.h"
+#include "frontend/session/session.h"
+#include "frontend/session/card.h"
+#include "frontend/session/stdin_keys.h"
+#include "frontend/session/terminal_mode.h"
+#include "frontend/session/audio_capture.h"
 #include "frontend/headless/key_script.h"
 #include "pc/machine.h"
 

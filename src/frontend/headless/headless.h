@@ -3,7 +3,7 @@
 // device; the picture can be saved as PNG, the card's sound as WAV.
 #pragma once
 
-#include "frontend/common/options.h"
+#include "frontend/session/options.h"
 
 namespace frontend {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/common/screen_picture.h"
+#include "frontend/session/screen_picture.h"
 
 namespace frontend::terminal {
 

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/common/card.h"
-#include "frontend/common/screen_picture.h"
-#include "frontend/common/screen_watch.h"
-#include "frontend/common/screenshot.h"
-#include "frontend/common/session.h"
-#include "frontend/common/stdin_keys.h"
-#include "frontend/common/terminal_mode.h"
+#include "frontend/session/card.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/session/screen_watch.h"
+#include "frontend/session/screenshot.h"
+#include "frontend/session/session.h"
+#include "frontend/session/stdin_keys.h"
+#include "frontend/session/terminal_mode.h"
 #include "frontend/terminal/half_block.h"
 #include "pc/machine.h"
 

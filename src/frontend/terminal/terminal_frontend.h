@@ -6,8 +6,8 @@
 // no picture is drawn.
 #pragma once
 
-#include "frontend/common/audio_output.h"
-#include "frontend/common/options.h"
+#include "frontend/session/audio_output.h"
+#include "frontend/session/options.h"
 
 namespace frontend::terminal {
 

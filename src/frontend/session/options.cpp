@@ -1,0 +1,143 @@
+#include "frontend/session/options.h"
+
+#include <charconv>
+
+namespace frontend {
+
+namespace {
+
+bool parse_number(const std::string& text, int base, unsigned long& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string& error) {
+  GusSetting setting;
+  const auto comma = text.find(',');
+  const std::string base_text = text.substr(0, comma);
+  unsigned long base = 0;
+  if (!parse_number(base_text, 16, base) || base < 0x200 || base > 0x280 || base % 0x10 != 0) {
+    error = "--gus: the base port must be hexadecimal, from 200 to 280 in steps of 10 (for instance 240)";
+    return std::nullopt;
+  }
+  setting.base_port = static_cast<uint16_t>(base);
+  if (comma != std::string::npos) {
+    unsigned long memory = 0;
+    if (!parse_number(text.substr(comma + 1), 10, memory) ||
+        (memory != 256 && memory != 512 && memory != 768 && memory != 1024)) {
+      error = "--gus: the card memory must be 256, 512, 768 or 1024 (KB)";
+      return std::nullopt;
+    }
+    setting.memory_kb = static_cast<uint32_t>(memory);
+  }
+  return setting;
+}
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  ParsedCommandLine result;
+  Options& o = result.options;
+  o.game_args.emplace_back(argc > 0 && argv[0] != nullptr ? argv[0] : "martelo");
+  auto fail = [&result](std::string message) {
+    result.action = ParsedCommandLine::Action::Error;
+    result.error = std::move(message);
+    return result;
+  };
+
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      o.game_args.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    // Options with a value take it from "--name=value" or the next argument.
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    auto take_value = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < argc) return std::string(argv[++i]);
+      return std::nullopt;
+    };
+    auto needs_no_value = [&]() { return !value.has_value(); };
+
+    if (name == "--help" && needs_no_value()) {
+      result.action = ParsedCommandLine::Action::Help;
+    } else if (name == "--version" && needs_no_value()) {
+      result.action = ParsedCommandLine::Action::Version;
+    } else if (name == "--headless" && needs_no_value()) {
+      o.headless = true;
+    } else if (name == "--terminal" && needs_no_value()) {
+      o.terminal = true;
+    } else if (name == "--no-repeat" && needs_no_value()) {
+      o.key_repeat = false;
+    } else if (name == "--no-gus" && needs_no_value()) {
+      o.gus.reset();
+    } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
+               name == "--gus") {
+      const auto v = take_value();
+      if (!v || v->empty()) return fail(name + " needs a value");
+      if (name == "--keys") {
+        o.keys_file = *v;
+        o.headless = true;
+      } else if (name == "--data") {
+        o.data_dir = *v;
+      } else if (name == "--screenshot") {
+        o.screenshot_file = *v;
+      } else if (name == "--audio-out") {
+        o.audio_out_file = *v;
+      } else {
+        std::string error;
+        auto setting = parse_gus_setting(*v, error);
+        if (!setting) return fail(error);
+        o.gus = setting;
+      }
+    } else {
+      return fail("unknown option " + arg + " (see --help)");
+    }
+  }
+  return result;
+}
+
+std::string usage_text() {
+  return "Usage: martelo [options] [distance]\n"
+         "\n"
+         "A key-mashing race for up to 20 players on one keyboard. The distance is\n"
+         "the number of hits to the finish (1 to 32767, 30 when left out).\n"
+         "\n"
+         "Options:\n"
+         "  --headless           play without a window, on the console (standard\n"
+         "                       input and output)\n"
+         "  --terminal           play in the terminal, the race drawn with coloured\n"
+         "                       characters\n"
+         "  --keys FILE          take the key presses from a key script and run on\n"
+         "                       a virtual clock (implies --headless); each line is\n"
+         "                       \"T KEY\": T the time in milliseconds, KEY one\n"
+         "                       character or <Esc>, <Enter>, <Space>, <Backspace>,\n"
+         "                       <Tab>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>,\n"
+         "                       <PgUp>, <PgDn>, <Ins>, <Del>, <F1> ... <F12>;\n"
+         "                       # starts a comment\n"
+         "  --data DIR           where the game's pictures and sounds are\n"
+         "  --screenshot FILE    save the race picture as PNG when the race ends\n"
+         "  --audio-out FILE     record what the sound card played as WAV\n"
+         "                       (headless)\n"
+         "  --gus BASE,MEMORY    the emulated UltraSound card: base port (hex) and\n"
+         "                       memory in KB; default 240,1024\n"
+         "  --no-gus             a PC without a sound card\n"
+         "  --no-repeat          held keys do not repeat (window)\n"
+         "  --help, --version\n";
+}
+
+std::string version_text() { return "martelo 0.1.0\n"; }
+
+}  // namespace frontend

@@ -1,0 +1,72 @@
+#include "frontend/session/stdin_keys.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pc/keyboard.h"
+
+namespace frontend {
+
+namespace {
+// How long the reader waits after an ESC for the rest of a key sequence; a
+// terminal sends a sequence in one go, a person cannot type that fast.
+constexpr int kEscapeWaitMs = 40;
+}  // namespace
+
+StdinKeys::StdinKeys(pc::Keyboard& keyboard, int fd) : keyboard_(keyboard), fd_(fd) {
+  if (pipe(wake_pipe_) != 0) wake_pipe_[0] = wake_pipe_[1] = -1;
+  thread_ = std::thread([this] { run(); });
+}
+
+StdinKeys::~StdinKeys() {
+  if (wake_pipe_[1] >= 0) {
+    const char stop = 0;
+    [[maybe_unused]] auto n = write(wake_pipe_[1], &stop, 1);
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int fd : wake_pipe_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void StdinKeys::deliver(const std::vector<TerminalKey>& keys) {
+  for (const TerminalKey& k : keys) {
+    if (k.extended) {
+      keyboard_.push_extended(k.code);
+    } else {
+      keyboard_.push_ascii(k.code);
+    }
+  }
+}
+
+void StdinKeys::run() {
+  TerminalKeyDecoder decoder;
+  std::vector<TerminalKey> keys;
+  uint8_t buf[256];
+  for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+    const int ready = poll(fds, wake_pipe_[0] >= 0 ? 2 : 1, decoder.pending() ? kEscapeWaitMs : -1);
+    if (ready < 0) continue;  // interrupted by a signal
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) return;
+    keys.clear();
+    if (ready == 0) {
+      decoder.flush(keys);
+      deliver(keys);
+      continue;
+    }
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      decoder.flush(keys);
+      deliver(keys);
+      keyboard_.close_input();
+      return;
+    }
+    for (ssize_t i = 0; i < n; ++i) decoder.feed(buf[i], keys);
+    deliver(keys);
+  }
+}
+
+}  // namespace frontend

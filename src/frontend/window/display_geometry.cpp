@@ -1,0 +1,30 @@
+#include "frontend/window/display_geometry.h"
+
+#include <algorithm>
+
+namespace frontend {
+
+Rect fit_picture(Size output, Size aspect) {
+  if (output.w <= 0 || output.h <= 0 || aspect.w <= 0 || aspect.h <= 0) return {};
+  Rect r;
+  // Integer arithmetic, rounded to the nearest pixel; 64-bit against overflow.
+  if (static_cast<long long>(output.w) * aspect.h <= static_cast<long long>(output.h) * aspect.w) {
+    r.w = output.w;
+    r.h = static_cast<int>((static_cast<long long>(output.w) * aspect.h * 2 + aspect.w) / (2LL * aspect.w));
+  } else {
+    r.h = output.h;
+    r.w = static_cast<int>((static_cast<long long>(output.h) * aspect.w * 2 + aspect.h) / (2LL * aspect.h));
+  }
+  r.w = std::clamp(r.w, 1, output.w);
+  r.h = std::clamp(r.h, 1, output.h);
+  r.x = (output.w - r.w) / 2;
+  r.y = (output.h - r.h) / 2;
+  return r;
+}
+
+Size sharp_prescale(Size source, const Rect& dest) {
+  if (source.w <= 0 || source.h <= 0) return {1, 1};
+  return {std::max(1, dest.w / source.w), std::max(1, dest.h / source.h)};
+}
+
+}  // namespace frontend

@@ -1,0 +1,170 @@
+#include "frontend/window/sdl/sdl_video.h"
+
+#include <filesystem>
+#include <string>
+
+namespace frontend::sdl {
+
+namespace {
+
+// A graphics processor shows as a DRI render node.
+bool has_graphics_processor() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// Without a graphics processor, OpenGL is Mesa's software rasteriser: it
+// loads LLVM (some 60 MB of the process) and every frame passes through it
+// on its way to the X server. SDL's software renderer, its window surface
+// sent by shared memory, draws the same sharp picture in a tenth of the
+// memory and a third of the time. SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION in the environment still decide.
+void prefer_software_rendering_without_graphics_processor() {
+  if (has_graphics_processor()) return;
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+}  // namespace
+
+Display::Display() {
+  prefer_software_rendering_without_graphics_processor();
+  window_ = SDL_CreateWindow("Martelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowSize.w,
+                             kDefaultWindowSize.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  // No retrace wait: the caller paces the presents to the display's rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Display::~Display() {
+  if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool Display::ensure_source(int width, int height) {
+  if (source_ != nullptr && source_size_ == Size{width, height}) return true;
+  if (source_ != nullptr) SDL_DestroyTexture(source_);
+  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  source_size_ = {width, height};
+  return true;
+}
+
+bool Display::ensure_prescaled(Size size) {
+  if (prescaled_ != nullptr && prescaled_size_ == size) return true;
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
+  if (prescaled_ == nullptr) return false;
+  SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  prescaled_size_ = size;
+  return true;
+}
+
+void Display::draw() {
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const Rect dest = fit_picture({out_w, out_h});
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (software_) {
+    draw_scaled_here(dest);
+    return;
+  }
+  if (source_ == nullptr || dest.w == 0) return;
+  const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
+  const Size factor = sharp_prescale(source_size_, dest);
+  const Size enlarged{source_size_.w * factor.w, source_size_.h * factor.h};
+  if (enlarged == Size{dest.w, dest.h} || !ensure_prescaled(enlarged)) {
+    SDL_RenderCopy(renderer_, source_, nullptr, &to);  // whole numbers already: no smoothing
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, prescaled_);
+  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, prescaled_, nullptr, &to);
+}
+
+// Two passes through SDL's software renderer cost a whole frame's scaling
+// every time; here only the rows that changed are scaled again, and SDL
+// copies the picture to its place unchanged.
+void Display::draw_scaled_here(const Rect& dest) {
+  const Size source = scaler_.source_size();
+  if (source.w <= 0 || dest.w <= 0 || dest.h <= 0) return;
+  const Size size{dest.w, dest.h};
+  bool whole = false;
+  if (scaled_texture_ == nullptr || scaled_size_ != size) {
+    if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
+    scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    if (scaled_texture_ == nullptr) return;
+    scaled_.assign(static_cast<std::size_t>(size.w) * size.h, 0);
+    scaled_size_ = size;
+    whole = true;
+  }
+  const RowRange rows = scaler_.scale(scaled_.data(), size, sharp_prescale(source, dest), whole);
+  if (!rows.empty()) {
+    const SDL_Rect changed{0, rows.first, size.w, rows.last - rows.first};
+    SDL_UpdateTexture(scaled_texture_, &changed, scaled_.data() + static_cast<std::size_t>(rows.first) * size.w,
+                      size.w * static_cast<int>(sizeof(Pixel)));
+  }
+  const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
+  SDL_RenderCopy(renderer_, scaled_texture_, nullptr, &to);
+}
+
+void Display::present(const Pixel* pixels, int width, int height) {
+  if (!ok()) return;
+  if (software_) {
+    scaler_.set_source(pixels, {width, height});
+  } else {
+    if (!ensure_source(width, height)) return;
+    SDL_UpdateTexture(source_, nullptr, pixels, width * static_cast<int>(sizeof(Pixel)));
+  }
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+void Display::refresh() {
+  if (!ok()) return;
+  draw();
+  SDL_RenderPresent(renderer_);
+}
+
+int64_t Display::frame_interval_us() const {
+  constexpr int kDefaultRefreshHz = 60;  // when the display does not say
+  SDL_DisplayMode mode{};
+  int hz = kDefaultRefreshHz;
+  if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    hz = mode.refresh_rate;
+  }
+  return 1'000'000 / hz;
+}
+
+void Display::toggle_full_screen() {
+  full_screen_ = !full_screen_;
+  SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace frontend::sdl

@@ -1,0 +1,63 @@
+// The window and its picture: a 4:3 frame with black bars, sharp pixels
+// (whole-number enlargement, nearest pixel, then a smoothing step down to the
+// frame), presented at most at the display's refresh rate. The present never
+// waits for the display's retrace: the thread that presents also takes the
+// keys, and a press must not wait for a frame. A graphics processor scales
+// the picture; with SDL's software renderer it is scaled on the processor
+// (SharpScaler), only the rows that changed.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/window/display_geometry.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/window/sharp_scaler.h"
+
+namespace frontend::sdl {
+
+class Display {
+ public:
+  // Opens the window; on failure `ok()` is false and `error()` says why.
+  Display();
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  Uint32 window_id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
+  // Shows `pixels` (width x height) and presents the frame.
+  void present(const Pixel* pixels, int width, int height);
+  // Presents the last picture again (after a resize or an expose).
+  void refresh();
+  void toggle_full_screen();
+  // The display's frame time, the shortest time between two presents.
+  int64_t frame_interval_us() const;
+
+ private:
+  bool ensure_source(int width, int height);
+  bool ensure_prescaled(Size size);
+  void draw();
+  void draw_scaled_here(const Rect& dest);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* source_ = nullptr;     // the VGA's picture, 1:1
+  SDL_Texture* prescaled_ = nullptr;  // enlarged by whole numbers
+  Size source_size_;
+  Size prescaled_size_;
+  // With the software renderer: the picture scaled to its place.
+  bool software_ = false;
+  SharpScaler scaler_;
+  std::vector<Pixel> scaled_;
+  SDL_Texture* scaled_texture_ = nullptr;
+  Size scaled_size_;
+  bool full_screen_ = false;
+  std::string error_;
+};
+
+}  // namespace frontend::sdl

@@ -1,0 +1,415 @@
+#include "frontend/window/sdl/window_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "frontend/session/card.h"
+#include "frontend/window/key_translation.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/session/screen_watch.h"
+#include "frontend/session/screenshot.h"
+#include "frontend/session/session.h"
+#include "frontend/window/typematic.h"
+#include "frontend/window/sdl/sdl_audio.h"
+#include "frontend/window/sdl/sdl_keys.h"
+#include "frontend/window/sdl/quiet_stderr.h"
+#include "frontend/window/sdl/sdl_video.h"
+#include "pc/machine.h"
+
+namespace frontend::sdl {
+
+namespace {
+
+// Exit status when the window is closed before the game has ended.
+constexpr int kStatusWindowClosed = 4;
+// How often the picture is looked at for changes (the game draws without
+// telling anyone, though the keyboard tells when it has answered its keys):
+// every millisecond for a moment after a key, when the game is about to
+// draw its answer; else once a display frame; and once the picture has
+// stood still for a second, every 50 ms, which keeps an idle race off the
+// CPU (each look also pumps the window system's events).
+constexpr int kWatchIntervalAfterKeyMs = 1;
+constexpr int kWatchIntervalIdleMs = 16;
+constexpr int kWatchIntervalStillMs = 50;
+constexpr int64_t kAfterKeyUs = 100'000;
+constexpr int64_t kStillAfterUs = 1'000'000;
+// The cursor and blinking text change phase this often.
+constexpr int64_t kBlinkHalfPeriodUs = 250'000;
+// After the game ends, keys typed in this time (the last mashes of a race)
+// do not close the results.
+constexpr int64_t kEndGraceUs = 1'000'000;
+// How long a closed window waits for the game to stop before the process
+// ends regardless.
+constexpr auto kShutdownWait = std::chrono::milliseconds(300);
+
+int64_t now_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
+  if (codes.size() == 2 && codes[0] == 0) {
+    keyboard.push_extended(codes[1]);
+    return;
+  }
+  for (uint8_t c : codes) keyboard.push_ascii(c);
+}
+
+void save_screenshot_to(const pc::Vga& vga, const std::filesystem::path& file) {
+  std::string error;
+  if (save_screen_png(vga, file, error)) {
+    std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
+  } else {
+    std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
+  }
+}
+
+// The game on its own thread: the window's thread never waits for it.
+class GameThread {
+ public:
+  GameThread(pc::Machine& machine, const std::vector<std::string>& args, Uint32 wake_event) {
+    thread_ = std::thread([this, &machine, args, wake_event] {
+      status_ = run_game(machine, args);
+      done_.store(true, std::memory_order_release);
+      SDL_Event wake{};
+      wake.type = wake_event;
+      SDL_PushEvent(&wake);
+    });
+  }
+  ~GameThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  int status() const { return status_; }
+  // Waits up to `limit` for the game to stop; true when it did.
+  bool join_within(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!done()) return false;
+    thread_.join();
+    return true;
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  int status_ = 0;
+};
+
+// Optional measurement of the delay from a key to the frame that shows its
+// effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
+// picture was seen, and when its frame had been presented. The moment the
+// game's first question is on the screen (the game has come to wait for its
+// first key and its picture is presented) is told in calendar time, so that
+// a script can measure the start-up from the launch.
+struct LatencyTrace {
+  bool on = std::getenv("MARTELO_TRACE_LATENCY") != nullptr;
+  bool first = true;
+  int64_t key_us = -1;
+  int64_t seen_us = -1;
+  void first_question_shown() {
+    if (!on || !first) return;
+    first = false;
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "martelo: first question on the screen at %.6f s\n",
+                 std::chrono::duration<double>(since_epoch).count());
+  }
+  void key() {
+    if (on && key_us < 0) key_us = now_us();
+  }
+  void seen() {
+    if (on && key_us >= 0) seen_us = now_us();
+  }
+  void frame() {
+    if (!on || key_us < 0) return;
+    const int64_t t = now_us();
+    std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
+                 static_cast<double>(t - key_us) / 1000.0, static_cast<double>(seen_us - key_us) / 1000.0);
+    key_us = -1;
+  }
+};
+
+class WindowSession {
+ public:
+  WindowSession(const Options& options, pc::Machine& machine, Display& display)
+      : options_(options),
+        machine_(machine),
+        display_(display),
+        typematic_(TypematicRate{}, options.key_repeat),
+        text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
+        graphics_pixels_(pc::Vga::kShownSize),
+        frame_interval_us_(display.frame_interval_us()) {}
+
+  int run();
+
+ private:
+  void handle(const SDL_Event& event);
+  void send(const BiosCodes& codes);
+  void key_down(const SDL_KeyboardEvent& event);
+  void text_input(const char* text);
+  void close();
+  void present_if_changed(int64_t now);
+  int wait_timeout_ms(int64_t now) const;
+
+  const Options& options_;
+  pc::Machine& machine_;
+  Display& display_;
+  KeyTranslator translator_;
+  Typematic typematic_;
+  ScreenWatch watch_;
+  LatencyTrace latency_;
+  std::vector<Pixel> text_pixels_;
+  std::vector<Pixel> graphics_pixels_;
+  std::unique_ptr<GameThread> game_;
+  SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
+  int64_t ended_us_ = -1;
+  int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
+  int64_t last_change_us_ = 0;        // when the picture last changed
+  int64_t last_present_us_ = -1'000'000;
+  int64_t frame_interval_us_;
+  std::atomic<bool> settled_{false};  // the game has answered keys or waited for one
+  bool closed_ = false;
+  bool leave_ = false;
+};
+
+void WindowSession::send(const BiosCodes& codes) {
+  latency_.key();
+  deliver(machine_.keyboard, codes);
+  last_key_us_ = now_us();
+}
+
+void WindowSession::close() {
+  closed_ = true;
+  leave_ = true;
+}
+
+void WindowSession::key_down(const SDL_KeyboardEvent& event) {
+  const KeyPress press = key_press(event);
+  switch (window_command(press)) {
+    case WindowCommand::ToggleFullScreen:
+      if (!press.repeat) display_.toggle_full_screen();
+      return;
+    case WindowCommand::SaveScreenshot:
+      if (!press.repeat) {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::error_code ec;
+        save_screenshot_to(machine_.vga, screenshot_path(std::filesystem::current_path(ec), local));
+      }
+      return;
+    case WindowCommand::None:
+      break;
+  }
+  if (ended_us_ >= 0) {
+    // The game is over and the results are on the screen: a key closes them.
+    if (!press.repeat && press.key != Key::Modifier && now_us() - ended_us_ >= kEndGraceUs) leave_ = true;
+    return;
+  }
+  const KeyTranslator::Result result = translator_.key_down(press);
+  if (result.awaits_text) text_key_ = event.keysym.scancode;
+  if (!result.codes.empty()) {
+    send(result.codes);
+    typematic_.press(event.keysym.scancode, result.codes, now_us());
+  }
+}
+
+void WindowSession::text_input(const char* text) {
+  if (ended_us_ >= 0) return;
+  const BiosCodes codes = translator_.text(text);
+  if (codes.empty()) return;
+  send(codes);
+  typematic_.press(text_key_, codes, now_us());
+}
+
+void WindowSession::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close();
+      break;
+    case SDL_KEYDOWN:
+      key_down(event.key);
+      break;
+    case SDL_KEYUP:
+      typematic_.release(event.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      text_input(event.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          typematic_.release_all();  // no key stays held, none repeats
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          close();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          display_.refresh();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowSession::present_if_changed(int64_t now) {
+  // At the display's rate at most: a change seen sooner is presented when
+  // the next frame is due (the loop looks again by then).
+  if (now - last_present_us_ < frame_interval_us_) return;
+  const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
+  // The game has waited for a key: the picture now is its first question.
+  const bool settled = settled_.load(std::memory_order_acquire);
+  if (!watch_.changed(machine_.vga, blink_visible)) {
+    if (settled) latency_.first_question_shown();
+    return;
+  }
+  last_change_us_ = now;
+  latency_.seen();
+  if (machine_.vga.mode() == pc::Vga::kGraphicsMode) {
+    render_graphics(machine_.vga.window(), machine_.vga.dac(), graphics_pixels_.data());
+    display_.present(graphics_pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight);
+  } else {
+    render_text(machine_.vga.text().snapshot(), blink_visible, text_pixels_.data());
+    display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
+  }
+  last_present_us_ = now;
+  latency_.frame();
+  if (settled) latency_.first_question_shown();
+}
+
+int WindowSession::wait_timeout_ms(int64_t now) const {
+  int interval_ms = kWatchIntervalIdleMs;
+  if (now - last_key_us_ < kAfterKeyUs) {
+    interval_ms = kWatchIntervalAfterKeyMs;
+  } else if (now - last_change_us_ > kStillAfterUs) {
+    interval_ms = kWatchIntervalStillMs;
+  }
+  int64_t wake = now + interval_ms * 1000;
+  if (const auto repeat = typematic_.next_due_us()) wake = std::min(wake, *repeat);
+  return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, interval_ms));
+}
+
+int WindowSession::run() {
+  const Uint32 wake_event = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+  // The game has answered its keys, or waits for one: look at the picture
+  // now rather than at the next look.
+  machine_.keyboard.on_answered([this, wake_event] {
+    settled_.store(true, std::memory_order_release);
+    SDL_Event wake{};
+    wake.type = wake_event;
+    SDL_PushEvent(&wake);
+  });
+  game_ = std::make_unique<GameThread>(machine_, options_.game_args, wake_event);
+
+  while (!leave_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait_timeout_ms(now_us())) != 0) {
+      handle(event);
+      // Every waiting event, in order: no press is dropped or merged.
+      while (!leave_ && SDL_PollEvent(&event) != 0) handle(event);
+    }
+    const int64_t now = now_us();
+    for (const auto& codes : typematic_.due(now)) {
+      if (ended_us_ < 0) send(codes);
+    }
+    if (ended_us_ < 0 && game_->done()) {
+      ended_us_ = now;
+      typematic_.release_all();
+    }
+    present_if_changed(now);
+  }
+
+  if (!closed_) return game_->status();  // a key after the results
+  if (game_->done()) return game_->status();
+  // Closed while the game runs: stop its machine and end at once, even if
+  // the game is inside a pause.
+  machine_.keyboard.power_off(kStatusWindowClosed);
+  if (game_->join_within(kShutdownWait)) return kStatusWindowClosed;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(kStatusWindowClosed);
+}
+
+// Opens SDL's video on a real display. SDL falls back on drivers that show
+// nothing (offscreen, dummy) when no display answers; those count as no
+// display unless SDL_VIDEODRIVER asked for them.
+bool open_display_driver(std::string& error) {
+  QuietStderr quiet;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    SDL_Quit();
+    error = "neither DISPLAY nor WAYLAND_DISPLAY leads to one";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> run_window(const Options& options) {
+  if (std::string error; !open_display_driver(error)) {
+    std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
+    return std::nullopt;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  int status = 0;
+  {
+    Display display;
+    if (!display.ok()) {
+      std::fprintf(stderr, "martelo: cannot open a window (%s); playing in the terminal\n", display.error().c_str());
+      SDL_Quit();
+      return std::nullopt;
+    }
+    pc::RealClock clock;
+    pc::Machine machine(clock);
+    machine.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+    std::unique_ptr<pc::Gf1> card = install_card(machine, options);
+    std::unique_ptr<SdlAudio> audio;
+    if (card) {
+      std::string error;
+      audio = SdlAudio::open(*card, error);
+      if (!audio) {
+        std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+      } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
+        std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio->rate_hz(),
+                      audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
+      }
+    }
+    if (options.screenshot_file) {
+      machine.vga.on_mode_set([&machine, &options](int old_mode, int new_mode) {
+        if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
+          save_screenshot_to(machine.vga, *options.screenshot_file);
+        }
+      });
+    }
+    WindowSession session(options, machine, display);
+    status = session.run();
+    if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
+      save_screenshot_to(machine.vga, *options.screenshot_file);
+    }
+    audio.reset();
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace frontend::sdl
