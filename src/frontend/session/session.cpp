@@ -6,9 +6,8 @@
 
 #include "pc/halt.h"
 #include "pc/machine.h"
+#include "game/game.h"
 #include "game/race/race.h"
-#include "game/sound/gus.h"
-#include "game/sound/gusmotor.h"
 
 namespace frontend {
 
@@ -23,9 +22,7 @@ std::filesystem::path default_data_dir() {
 
 int run_game(pc::Machine& machine, const std::vector<std::string>& game_args) {
   pc::MachineBinding binding(machine);
-  race::reset_globals();
-  sound::reset_gus_globals();
-  sound::reset_bank_globals();
+  game::reset_globals();
 
   std::vector<std::string> args = game_args;
   if (args.empty()) args.emplace_back("martelo");
