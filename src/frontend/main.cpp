@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frontend/session/options.h"
+#include "pc/exit_status.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
 #ifdef MARTELO_HAVE_SDL
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
       return 0;
     case frontend::ParsedCommandLine::Action::Error:
       std::fprintf(stderr, "martelo: %s\n", cmd.error.c_str());
-      return 2;
+      return pc::exit_status::kUsage;
     case frontend::ParsedCommandLine::Action::Run:
       break;
   }

@@ -63,6 +63,18 @@ const char* getenv(const char* name) { return pc_().environment.get(name); }
 
 std::FILE* fopen(const char* name, const char* mode) { return pc_().files.open(name, mode); }
 
+bool remove(const char* name) { return pc_().files.remove(name); }
+bool rename(const char* from, const char* to) { return pc_().files.rename(from, to); }
+
+void report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  pc_().host_report.say(text);
+}
+
 bool commit(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 }  // namespace dos

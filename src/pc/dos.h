@@ -64,9 +64,16 @@ void busy_loop(uint32_t steps);
 
 const char* getenv(const char* name);
 
+// A message for the person at the host (a file that cannot be used, a
+// refused argument): it goes to the host's error output, not the console.
+void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Files by plain name: reading looks in the current directory, then in the
 // game's data directory; writing goes to the current directory.
 std::FILE* fopen(const char* name, const char* mode);
+// DOS's delete-file and rename-file calls, in the current directory.
+bool remove(const char* name);
+bool rename(const char* from, const char* to);
 // DOS's commit-file call: what was written to `file` goes through to the
 // disk now, so that it survives a power cut. False when it cannot.
 bool commit(std::FILE* file);

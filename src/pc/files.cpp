@@ -17,4 +17,10 @@ std::FILE* Files::open(const char* name, const char* mode) const {
   return f;
 }
 
+bool Files::remove(const char* name) const { return name != nullptr && std::remove(name) == 0; }
+
+bool Files::rename(const char* from, const char* to) const {
+  return from != nullptr && to != nullptr && std::rename(from, to) == 0;
+}
+
 }  // namespace pc

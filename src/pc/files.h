@@ -17,6 +17,10 @@ class Files {
 
   // fopen's modes; null when the file cannot be opened.
   std::FILE* open(const char* name, const char* mode) const;
+  // DOS's delete and rename calls: names as given, never the data
+  // directory's. False when the file system refuses.
+  bool remove(const char* name) const;
+  bool rename(const char* from, const char* to) const;
 
  private:
   std::filesystem::path data_dir_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "pc/exit_status.h"
 #include "pc/halt.h"
 
 namespace pc {
@@ -61,7 +62,7 @@ std::size_t Keyboard::queued() const {
 
 void Keyboard::check_halt_locked() const {
   if (powered_off_) throw MachineHalt{power_off_status_, ""};
-  if (input_closed_ && queue_.empty()) throw MachineHalt{3, "the keys ran out while the game was waiting for one"};
+  if (input_closed_ && queue_.empty()) throw MachineHalt{exit_status::kKeysRanOut, "the keys ran out while the game was waiting for one"};
 }
 
 void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) {

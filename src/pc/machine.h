@@ -12,6 +12,7 @@
 #include "pc/console.h"
 #include "pc/environment.h"
 #include "pc/files.h"
+#include "pc/host_report.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
 
@@ -30,6 +31,7 @@ class Machine {
   Console console;
   Files files;
   Environment environment;
+  HostReport host_report;
   // The CPU's interrupt flag (CLI/STI).
   std::atomic<bool> interrupts_enabled{true};
 };

@@ -1,15 +1,22 @@
 #include "frontend/session/session.h"
 
-#include <unistd.h>
-
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
-#include "pc/halt.h"
-#include "pc/machine.h"
+#include "frontend/session/audio_capture.h"
+#include "frontend/session/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "pc/halt.h"
 
 namespace frontend {
+
+namespace {
+// How often a recording on the real clock catches up with it.
+constexpr auto kRecordInterval = std::chrono::milliseconds(10);
+}  // namespace
 
 std::filesystem::path default_data_dir() {
   std::error_code ec;
@@ -36,6 +43,97 @@ int run_game(pc::Machine& machine, const std::vector<std::string>& game_args) {
     if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
     return halt.status;
   }
+}
+
+bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
+  std::string error;
+  if (save_screen_png(vga, file, error)) return true;
+  std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
+  return false;
+}
+
+// Catches the recording up with the real clock from a thread of its own.
+struct Session::Recorder {
+  std::atomic<bool> running{true};
+  std::thread thread;
+};
+
+Session::Session(const Options& options, pc::Clock& clock)
+    : options_(options), clock_(clock), machine_(clock) {
+  machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+  if (options.gus) {
+    card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
+  }
+  machine_.vga.on_mode_set([this](int old_mode, int new_mode) {
+    if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
+      save_screenshot(machine_.vga, *options_.screenshot_file);
+    }
+    for (const auto& observer : mode_observers_) observer(old_mode, new_mode);
+  });
+}
+
+Session::~Session() {
+  if (recorder_) {
+    recorder_->running = false;
+    recorder_->thread.join();
+  }
+  if (clock_listener_ >= 0) static_cast<pc::VirtualClock&>(clock_).remove_listener(clock_listener_);
+  machine_.vga.on_mode_set(nullptr);
+}
+
+void Session::on_mode_set(std::function<void(int, int)> observer) { mode_observers_.push_back(std::move(observer)); }
+
+bool Session::record_audio(std::string& error) {
+  if (!options_.audio_out_file || capture_) return true;
+  if (!card_) {
+    error = "--audio-out needs a sound card (it was switched off with --no-gus)";
+    return false;
+  }
+  capture_ = std::make_unique<AudioCapture>(*card_, *options_.audio_out_file);
+  keep_recording();
+  return true;
+}
+
+// On a virtual clock the recording follows each of its moves; on the real
+// clock a thread catches it up.
+void Session::keep_recording() {
+  AudioCapture* capture = capture_.get();
+  if (auto* virtual_clock = dynamic_cast<pc::VirtualClock*>(&clock_)) {
+    clock_listener_ = virtual_clock->on_advance([capture](int64_t now_us) { capture->catch_up(now_us); });
+    return;
+  }
+  recorder_ = std::make_unique<Recorder>();
+  recorder_->thread = std::thread([this, capture] {
+    while (recorder_->running.load()) {
+      capture->catch_up(clock_.now_us());
+      std::this_thread::sleep_for(kRecordInterval);
+    }
+  });
+}
+
+int Session::play() { return run_game(machine_, options_.game_args); }
+
+int Session::finish(int status) {
+  if (recorder_) {
+    recorder_->running = false;
+    recorder_->thread.join();
+    recorder_.reset();
+  }
+  if (clock_listener_ >= 0) {
+    static_cast<pc::VirtualClock&>(clock_).remove_listener(clock_listener_);
+    clock_listener_ = -1;
+  }
+  if (capture_) {
+    capture_->catch_up(clock_.now_us());
+    std::string error;
+    if (!capture_->finish(error)) std::fprintf(stderr, "martelo: the sound was not recorded: %s\n", error.c_str());
+    capture_.reset();
+  }
+  // A run that stopped in graphics mode still leaves its picture.
+  if (options_.screenshot_file && machine_.vga.mode() == pc::Vga::kGraphicsMode) {
+    save_screenshot(machine_.vga, *options_.screenshot_file);
+  }
+  return status;
 }
 
 }  // namespace frontend

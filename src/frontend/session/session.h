@@ -1,15 +1,25 @@
-// Running the game on a virtual PC, for every frontend.
+// One run of Martelo as the command line asks for it, shared by every
+// frontend: the virtual PC on the frontend's clock, the data directory, the
+// sound card (or none), the game's globals reset, the screenshot and the
+// sound recording the options ask for, and the exit status.
+//
+// A frontend builds a Session, adds its own screen, keys and sound to the
+// machine, then calls play() (again for another race) and finish().
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace pc {
-class Machine;
-}
+#include "frontend/session/options.h"
+#include "pc/gf1.h"
+#include "pc/machine.h"
 
 namespace frontend {
+
+class AudioCapture;
 
 // Where the game's pictures and sounds are when --data is not given: the
 // "data" folder next to the binary (a build tree), else the installed
@@ -22,5 +32,52 @@ std::filesystem::path default_data_dir();
 // game (keys ran out, window closed) gives the stop's status, and its reason
 // goes to standard error.
 int run_game(pc::Machine& machine, const std::vector<std::string>& game_args);
+
+// Saves what the VGA shows as PNG (see save_screen_png); a failure is told on
+// standard error. True when saved.
+bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file);
+
+class Session {
+ public:
+  Session(const Options& options, pc::Clock& clock);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const Options& options() const { return options_; }
+  pc::Machine& machine() { return machine_; }
+  pc::Clock& clock() { return clock_; }
+  // Null on a PC without a card.
+  pc::Gf1* card() { return card_.get(); }
+
+  // Told of each video mode set, on the game's thread, before the mode
+  // changes, after the session's own screenshot.
+  void on_mode_set(std::function<void(int old_mode, int new_mode)> observer);
+
+  // Starts recording the card into the options' --audio-out file, following
+  // the machine's clock. False with `error` set when there is nothing to
+  // record (no card).
+  bool record_audio(std::string& error);
+
+  // Runs the game once, start to end, on the calling thread.
+  int play();
+
+  // After the last race: the screenshot of a run that stopped in graphics
+  // mode, the end of the recording. Returns the run's exit status.
+  int finish(int status);
+
+ private:
+  void keep_recording();
+
+  const Options& options_;
+  pc::Clock& clock_;
+  pc::Machine machine_;
+  std::unique_ptr<pc::Gf1> card_;
+  std::vector<std::function<void(int, int)>> mode_observers_;
+  std::unique_ptr<AudioCapture> capture_;
+  int clock_listener_ = -1;
+  struct Recorder;
+  std::unique_ptr<Recorder> recorder_;
+};
 
 }  // namespace frontend

@@ -15,10 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/session/card.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
-#include "frontend/session/screenshot.h"
 #include "frontend/session/session.h"
 #include "frontend/session/stdin_keys.h"
 #include "frontend/session/terminal_mode.h"
@@ -70,11 +68,6 @@ void terminal_size(int& cols, int& rows) {
     cols = 80;
     rows = 24;
   }
-}
-
-void save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
-  std::string error;
-  if (!save_vga_png(vga, file, error)) std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
 }
 
 // Draws the graphics phase on its own thread; the game's thread switches the
@@ -168,13 +161,12 @@ class Painter {
 
 int run_terminal(const Options& options, const AudioStarter& start_audio) {
   pc::RealClock clock;
-  pc::Machine machine(clock);
-  machine.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
-  std::unique_ptr<pc::Gf1> card = install_card(machine, options);
+  Session session(options, clock);
+  pc::Machine& machine = session.machine();
   std::unique_ptr<AudioOutput> audio;
-  if (card && start_audio) {
+  if (session.card() != nullptr && start_audio) {
     std::string error;
-    audio = start_audio(*card, error);
+    audio = start_audio(*session.card(), error);
     if (!audio) std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
   }
 
@@ -182,13 +174,8 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
   if (isatty(STDOUT_FILENO) != 0) {
     painter = std::make_unique<Painter>(machine);
     machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
+    session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }
-  machine.vga.on_mode_set([&](int old_mode, int new_mode) {
-    if (options.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-      save_screenshot(machine.vga, *options.screenshot_file);
-    }
-    if (painter) painter->on_mode_set(old_mode, new_mode);
-  });
 
   int status = 0;
   {
@@ -197,11 +184,9 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
     // and the key mode are put back on every way out.
     if (painter) install_exit_hooks();
     StdinKeys keys(machine.keyboard);
-    status = run_game(machine, options.game_args);
+    status = session.play();
   }
-  if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
-    save_screenshot(machine.vga, *options.screenshot_file);
-  }
+  status = session.finish(status);
   machine.keyboard.on_answered(nullptr);
   painter.reset();
   audio.reset();

@@ -8,6 +8,7 @@
 #include "game/images/picnik.h"
 #include "game/images/viewpcx.h"
 #include "pc/dos.h"
+#include "pc/exit_status.h"
 #include "game/race/race.h"
 #include "game/screen/algraphi.h"
 #include "game/sound/gus.h"
@@ -31,8 +32,8 @@ constexpr int kTrackHeight = 200;
 constexpr int kTrackPixels = kTrackWidth * kTrackHeight;
 constexpr int kWinnerFrame = 4;
 constexpr int kLaterFrame = 5;
-constexpr int kStatusBadFiles = 1;
-constexpr int kStatusBadDistance = 2;
+constexpr int kStatusBadFiles = pc::exit_status::kBadFiles;
+constexpr int kStatusBadDistance = pc::exit_status::kUsage;
 
 const char* const kRunnerFiles[6] = {"1.nik", "2.nik", "3.nik", "4.nik", "win.nik", "loose.nik"};
 const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
@@ -72,7 +73,7 @@ void free_pictures() {
 }
 
 bool load_failed(const char* file, const char* reason) {
-  std::fprintf(stderr, "martelo: cannot use %s: %s\n", file, reason);
+  dos::report("cannot use %s: %s", file, reason);
   return false;
 }
 
@@ -200,8 +201,7 @@ int main(int nbarg, char** targ) {
   // A distance that cannot make a race is refused before anything happens.
   int16_t distance = DISTANCE;
   if (nbarg > 1 && !parse_distance(targ[1], &distance)) {
-    std::fprintf(stderr, "martelo: the race distance must be a whole number of hits from 1 to 32767, not \"%s\"\n",
-                 targ[1]);
+    dos::report("the race distance must be a whole number of hits from 1 to 32767, not \"%s\"", targ[1]);
     return kStatusBadDistance;
   }
 
@@ -246,7 +246,7 @@ int main(int nbarg, char** targ) {
   if (images::read_pal("terrain.pal", &pal) != images::PIC_OK) {
     // Checked at start-up; only a file removed since then lands here.
     screen::Settext();
-    std::fprintf(stderr, "martelo: cannot read terrain.pal any more\n");
+    dos::report("cannot read terrain.pal any more");
     free_pictures();
     return kStatusBadFiles;
   }

@@ -46,7 +46,7 @@ int8_t ask_player_count() {
 bool save_setup(const joueur* jd, int8_t nbj) {
   // One left by a save that crashed may not be ours to write (another
   // user's, read-only) or may lead elsewhere (a link): start afresh.
-  std::remove(kSetupTemp);
+  dos::remove(kSetupTemp);
   std::FILE* f = dos::fopen(kSetupTemp, "wb");
   if (f == nullptr) return false;
   std::vector<uint8_t> bytes;
@@ -56,8 +56,8 @@ bool save_setup(const joueur* jd, int8_t nbj) {
   // or the new one, never an empty file.
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && dos::commit(f);
   const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(kSetupTemp, kSetupFile) != 0) {
-    std::remove(kSetupTemp);
+  if (!written || !closed || !dos::rename(kSetupTemp, kSetupFile)) {
+    dos::remove(kSetupTemp);
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/sound/gus.h"
+#include "pc/dos.h"
 #include "game/sound/wav_upload.h"
 
 namespace sound {
@@ -57,7 +58,7 @@ int16_t charge_les_samples(const char* const* liste_sample, uint8_t flag_low_mem
   for (int i = 0; !end_of_list(liste_sample[i]); ++i) {
     const char* name = liste_sample[i];
     if (i >= kBankSize) {
-      std::fprintf(stderr, "%s: not loaded, the sample bank holds %d sounds\n", name, kBankSize);
+      dos::report("%s: not loaded, the sample bank holds %d sounds", name, kBankSize);
       return 0;
     }
     Sample& entry = Tableau_Samples[i];
@@ -65,12 +66,12 @@ int16_t charge_les_samples(const char* const* liste_sample, uint8_t flag_low_mem
     entry.fin = loadpetitwav(entry.deb, name, &entry.freq);
     if (entry.fin == -1) {
       const std::string why = wav_refusal(name);
-      std::fprintf(stderr, "%s: cannot be loaded: %s\n", name, why.empty() ? "cannot be read" : why.c_str());
+      dos::report("%s: cannot be loaded: %s", name, why.empty() ? "cannot be read" : why.c_str());
       return 0;
     }
     next_free = static_cast<uint32_t>(entry.fin) + 1;
     if (next_free >= GusMem) {
-      std::fprintf(stderr, "%s: the card's sound memory is full\n", name);
+      dos::report("%s: the card's sound memory is full", name);
       return -1;
     }
     sample_reellement_charge = static_cast<uint8_t>(i + 1);

@@ -11,25 +11,22 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/session/card.h"
 #include "frontend/window/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
-#include "frontend/session/screenshot.h"
 #include "frontend/session/session.h"
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace frontend::sdl {
 
 namespace {
 
-// Exit status when the window is closed before the game has ended.
-constexpr int kStatusWindowClosed = 4;
 // How often the picture is looked at for changes (the game draws without
 // telling anyone, though the keyboard tells when it has answered its keys):
 // every millisecond for a moment after a key, when the game is about to
@@ -63,21 +60,12 @@ void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
   for (uint8_t c : codes) keyboard.push_ascii(c);
 }
 
-void save_screenshot_to(const pc::Vga& vga, const std::filesystem::path& file) {
-  std::string error;
-  if (save_screen_png(vga, file, error)) {
-    std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
-  } else {
-    std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
-  }
-}
-
 // The game on its own thread: the window's thread never waits for it.
 class GameThread {
  public:
-  GameThread(pc::Machine& machine, const std::vector<std::string>& args, Uint32 wake_event) {
-    thread_ = std::thread([this, &machine, args, wake_event] {
-      status_ = run_game(machine, args);
+  GameThread(Session& session, Uint32 wake_event) {
+    thread_ = std::thread([this, &session, wake_event] {
+      status_ = session.play();
       done_.store(true, std::memory_order_release);
       SDL_Event wake{};
       wake.type = wake_event;
@@ -139,11 +127,11 @@ struct LatencyTrace {
 
 class WindowSession {
  public:
-  WindowSession(const Options& options, pc::Machine& machine, Display& display)
-      : options_(options),
-        machine_(machine),
+  WindowSession(Session& session, Display& display)
+      : session_(session),
+        machine_(session.machine()),
         display_(display),
-        typematic_(TypematicRate{}, options.key_repeat),
+        typematic_(TypematicRate{}, session.options().key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
         frame_interval_us_(display.frame_interval_us()) {}
@@ -159,7 +147,7 @@ class WindowSession {
   void present_if_changed(int64_t now);
   int wait_timeout_ms(int64_t now) const;
 
-  const Options& options_;
+  Session& session_;
   pc::Machine& machine_;
   Display& display_;
   KeyTranslator translator_;
@@ -203,7 +191,8 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
         std::tm local{};
         localtime_r(&t, &local);
         std::error_code ec;
-        save_screenshot_to(machine_.vga, screenshot_path(std::filesystem::current_path(ec), local));
+        const auto file = screenshot_path(std::filesystem::current_path(ec), local);
+        if (save_screenshot(machine_.vga, file)) std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
       }
       return;
     case WindowCommand::None:
@@ -313,7 +302,7 @@ int WindowSession::run() {
     wake.type = wake_event;
     SDL_PushEvent(&wake);
   });
-  game_ = std::make_unique<GameThread>(machine_, options_.game_args, wake_event);
+  game_ = std::make_unique<GameThread>(session_, wake_event);
 
   while (!leave_) {
     SDL_Event event;
@@ -337,11 +326,11 @@ int WindowSession::run() {
   if (game_->done()) return game_->status();
   // Closed while the game runs: stop its machine and end at once, even if
   // the game is inside a pause.
-  machine_.keyboard.power_off(kStatusWindowClosed);
-  if (game_->join_within(kShutdownWait)) return kStatusWindowClosed;
+  machine_.keyboard.power_off(pc::exit_status::kWindowClosed);
+  if (game_->join_within(kShutdownWait)) return pc::exit_status::kWindowClosed;
   std::fflush(stdout);
   std::fflush(stderr);
-  std::_Exit(kStatusWindowClosed);
+  std::_Exit(pc::exit_status::kWindowClosed);
 }
 
 // Opens SDL's video on a real display. SDL falls back on drivers that show
@@ -380,13 +369,11 @@ std::optional<int> run_window(const Options& options) {
       return std::nullopt;
     }
     pc::RealClock clock;
-    pc::Machine machine(clock);
-    machine.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
-    std::unique_ptr<pc::Gf1> card = install_card(machine, options);
+    Session session(options, clock);
     std::unique_ptr<SdlAudio> audio;
-    if (card) {
+    if (session.card() != nullptr) {
       std::string error;
-      audio = SdlAudio::open(*card, error);
+      audio = SdlAudio::open(*session.card(), error);
       if (!audio) {
         std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
       } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
@@ -394,18 +381,8 @@ std::optional<int> run_window(const Options& options) {
                       audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
       }
     }
-    if (options.screenshot_file) {
-      machine.vga.on_mode_set([&machine, &options](int old_mode, int new_mode) {
-        if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-          save_screenshot_to(machine.vga, *options.screenshot_file);
-        }
-      });
-    }
-    WindowSession session(options, machine, display);
-    status = session.run();
-    if (options.screenshot_file && machine.vga.mode() == pc::Vga::kGraphicsMode) {
-      save_screenshot_to(machine.vga, *options.screenshot_file);
-    }
+    WindowSession window(session, display);
+    status = session.finish(window.run());
     audio.reset();
   }
   SDL_Quit();
