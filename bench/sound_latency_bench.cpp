@@ -9,8 +9,6 @@
 // (MARTELO_AUDIO_FRAMES, 512 frames at 48 kHz by default).
 #include <benchmark/benchmark.h>
 
-#ifdef MARTELO_BENCH_SDL
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -110,4 +108,3 @@ BENCHMARK(BM_VoiceStartToCallback)->UseManualTime()->Iterations(1)->Unit(benchma
 
 }  // namespace
 
-#endif  // MARTELO_BENCH_SDL

@@ -1,5 +1,6 @@
 #!/bin/sh
-# What `make bench` runs: the in-process benchmarks (martelo_bench), the
+# What `make bench` runs: the in-process benchmarks (martelo_bench, and
+# martelo_bench_window for the window's sound path), the
 # start-up of the headless game, and the window under Xvfb, summed up in a
 # short table. Full outputs go to BUILD_DIR/bench-results/.
 #
@@ -24,6 +25,10 @@ bench="$build/bench/martelo_bench"
   --benchmark_report_aggregates_only=true --figures="$out/repeated.tsv" >"$out/benchmarks.txt" 2>&1
 "$bench" --benchmark_color=false --benchmark_filter="-$repeated" --figures="$out/once.tsv" >>"$out/benchmarks.txt" 2>&1
 cat "$out/repeated.tsv" "$out/once.tsv" >>"$MARTELO_FIGURES"
+if [ -x "$build/bench/martelo_bench_window" ]; then
+  "$build/bench/martelo_bench_window" --benchmark_color=false --figures="$out/window-sound.tsv" >>"$out/benchmarks.txt" 2>&1
+  cat "$out/window-sound.tsv" >>"$MARTELO_FIGURES"
+fi
 
 echo "Start-up of the headless game ..."
 sh "$root/scripts/bench-startup.sh" "$build" | tee "$out/startup.txt"
