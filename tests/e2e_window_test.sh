@@ -1,10 +1,12 @@
 #!/bin/sh
 # End to end: the real martelo binary in a real X server (Xvfb) with SDL's X11
 # video driver. A setup and a whole two-player race are typed into the window
-# through the X server, with a held key repeating at the PC's rate; the
-# results table on standard output, the screenshot of the track
-# (--screenshot), a Print Screen of the results and the sound written by
-# SDL's disk audio driver are checked.
+# through the X server: a key held for three seconds is one press, Caps Lock
+# on leaves the letter players their keys, mashing after the finish leaves
+# the results up, Enter races again and Esc quits. The results table on
+# standard output, the screenshot of the track (--screenshot), a Print
+# Screen of the results and the sound written by SDL's disk audio driver are
+# checked.
 #
 # Usage: e2e_window_test.sh MARTELO_BINARY
 set -eu
@@ -68,23 +70,20 @@ key() { xdotool key --window "$window" "$@"; }
 wait_for 'said "Run old setup (O/N) ?"' 100
 key n
 wait_for 'said "How much players?"' 100
-# A held key repeats at the PC's rate: the first repeat after 500 ms, then
-# about 11 a second. Held for 1.2 s that is 9 sevens; the count is too
-# many players, and the question comes again.
-xdotool keydown --window "$window" 7
-sleep 1.2
-xdotool keyup --window "$window" 7
+# A key held for three seconds is one press: two players, not 22222...
+xdotool keydown --window "$window" 2
+sleep 3
+xdotool keyup --window "$window" 2
 key Return
-wait_for 'said "Oups: Too much"' 100
-sevens=$(grep -o '^7*$' out.txt | awk '{ print length }' | sort -n | tail -n 1)
-[ "${sevens:-0}" -ge 6 ] && [ "${sevens:-0}" -le 12 ] || fail "held for 1.2 s, the key gave ${sevens:-0} sevens, not about 9"
-key 2 Return
 wait_for 'said "Keys of player N° 1 ?"' 100
+grep -q '^2$' out.txt || fail "the held key did not give one 2: $(sed -n '/How much players/,/Keys of/p' out.txt)"
 key a
 wait_for 'said "Keys of player N° 2 ?"' 100
 key l
 wait_for 'said "Save Setup ? (O/N)"' 100
-key n
+key o
+# From here Caps Lock is on: the players' letters still score.
+key Caps_Lock
 
 # The title picture has many colours; the text screen has two.
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
@@ -102,16 +101,31 @@ wait_for '[ $(( ($(date +%s%N) - start) / 1000000 )) -ge 3300 ]' 100
 key l
 
 wait_for 'said "No 2/2"' 100
-# The results stay on the screen: a Print Screen saves them, then a key ends
-# the program (after the short pause that keeps late mashes from closing it).
+wait_for 'said "Enter: race again"' 50
+# Players still mashing change nothing: the results stay up.
+key a l a l space x 1
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "mashing after the finish closed the results"
+[ "$(grep -c 'Run old setup' out.txt)" -eq 1 ] || fail "mashing after the finish started another race"
 key Print
 wait_for 'ls martelo-*.png >/dev/null 2>&1' 50
-sleep 1.2
+key Caps_Lock
+# Enter races again with the saved setup; Esc stops that race, and Esc at
+# the results ends the program.
 key Return
+wait_for '[ "$(grep -c "Run old setup" out.txt)" -eq 2 ]' 100
+key o
+wait_for '[ "$(colours)" -gt 16 ]' 150
+sleep 0.8
+key space
+sleep 0.3
+key a Escape
+wait_for '[ "$(grep -c "Enter: race again" out.txt)" -eq 2 ]' 100
+key Escape
 n=0
 while kill -0 "$game_pid" 2>/dev/null; do
   n=$((n + 1))
-  [ $n -gt 100 ] && fail "martelo did not end after the key"
+  [ $n -gt 100 ] && fail "martelo did not end after Esc"
   sleep 0.1
 done
 status=0

@@ -32,6 +32,8 @@ TEST(Options, DefaultsAndSwitches) {
   ASSERT_TRUE(o.gus);
   EXPECT_EQ(o.gus->base_port, 0x240);
   EXPECT_EQ(o.gus->memory_kb, 1024u);
+  EXPECT_FALSE(o.key_repeat) << "a held key is one press unless asked";
+  EXPECT_TRUE(parse({"--typematic"}).options.key_repeat);
   o = parse({"--no-gus", "--headless", "--terminal", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
   EXPECT_TRUE(o.headless && o.terminal);

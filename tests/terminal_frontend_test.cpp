@@ -116,6 +116,10 @@ TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
     run.type(" ");
     run.type("qq");
     ASSERT_TRUE(run.wait_for("R\xC3\xA9sultat:")) << run.output().substr(0, 2000);
+    // The results stay until the host's Esc; a player's key changes nothing.
+    ASSERT_TRUE(run.wait_for("Enter: race again    Esc: quit")) << run.output();
+    run.type("q");
+    run.type("\x1b");
     EXPECT_EQ(run.finish(), 0);
 
     const std::string& out = run.output();

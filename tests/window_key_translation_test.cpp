@@ -24,8 +24,11 @@ const KeyCase kCases[] = {
     // Characters, from the host's layout.
     {"a", Key::A, U'a', 0, "a", {97}},
     {"shift a", Key::A, U'a', kShift, "A", {65}},
-    {"caps lock a", Key::A, U'a', kCapsLock, "A", {65}},
-    {"caps lock shift a", Key::A, U'a', kCapsLock | kShift, "a", {97}},
+    // Caps Lock never changes a player's key: the letter as with it off.
+    {"caps lock a", Key::A, U'a', kCapsLock, "A", {97}},
+    {"caps lock shift a", Key::A, U'a', kCapsLock | kShift, "a", {65}},
+    {"caps lock e acute", Key::Other, U'\u00E9', kCapsLock, "\u00C9", {0x82}},
+    {"caps lock shift e acute", Key::Other, U'\u00E9', kCapsLock | kShift, "\u00E9", {0x90}},
     {"caps lock leaves digits", Key::Digit1, U'1', kCapsLock, "1", {49}},
     {"shift 1", Key::Digit1, U'1', kShift, "!", {33}},
     {"space", Key::Space, U' ', 0, " ", {32}},

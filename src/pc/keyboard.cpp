@@ -55,6 +55,11 @@ void Keyboard::power_off(int status) {
   arrived_.notify_all();
 }
 
+void Keyboard::discard_pending() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+}
+
 std::size_t Keyboard::queued() const {
   std::lock_guard lock(mutex_);
   return queue_.size();

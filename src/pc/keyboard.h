@@ -55,6 +55,8 @@ class Keyboard {
   void on_answered(std::function<void()> listener) { answered_ = std::move(listener); }
 
   std::size_t queued() const;
+  // Drops every code still waiting (what players typed after the game ended).
+  void discard_pending();
 
  private:
   void check_halt_locked() const;

@@ -41,11 +41,12 @@ int play_script(Session& session, std::vector<ScriptKey> keys) {
   return status;
 }
 
-// The keys typed on standard input, in real time.
+// The keys typed on standard input, in real time; typed at a terminal, race
+// after race until the host leaves.
 int play_typed(Session& session) {
   RawTerminal raw_terminal;
   StdinKeys stdin_keys(session.machine().keyboard);
-  return session.play();
+  return raw_terminal.active() ? session.play_sitting() : session.play();
 }
 
 }  // namespace

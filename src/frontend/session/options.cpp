@@ -79,8 +79,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.headless = true;
     } else if (name == "--terminal" && needs_no_value()) {
       o.terminal = true;
+    } else if (name == "--typematic" && needs_no_value()) {
+      o.key_repeat = true;
     } else if (name == "--no-repeat" && needs_no_value()) {
-      o.key_repeat = false;
+      o.key_repeat = false;  // the default now; kept so that old command lines still run
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
     } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
@@ -134,7 +136,10 @@ std::string usage_text() {
          "  --gus BASE,MEMORY    the emulated UltraSound card: base port (hex) and\n"
          "                       memory in KB; default 240,1024\n"
          "  --no-gus             a PC without a sound card\n"
-         "  --no-repeat          held keys do not repeat (window)\n"
+         "  --typematic          a held key repeats at the PC's rate, as on the\n"
+         "                       original PC (window); without it a held key is one\n"
+         "                       press. The terminal cannot always tell a repeat from\n"
+         "                       a press: where it cannot, repeats count there\n"
          "  --help, --version\n";
 }
 

@@ -19,7 +19,9 @@ struct GusSetting {
 struct Options {
   bool headless = false;
   bool terminal = false;
-  bool key_repeat = true;
+  // A held key repeats at the PC's typematic rate; off, a held key is one
+  // press (fair for a race).
+  bool key_repeat = false;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> data_dir;
   std::optional<std::filesystem::path> screenshot_file;

@@ -9,6 +9,7 @@
 #include "frontend/session/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
+#include "pc/exit_status.h"
 #include "pc/halt.h"
 
 namespace frontend {
@@ -16,6 +17,10 @@ namespace frontend {
 namespace {
 // How often a recording on the real clock catches up with it.
 constexpr auto kRecordInterval = std::chrono::milliseconds(10);
+// Below the results, in the console's own code page.
+constexpr char kAnotherRacePrompt[] = "\nEnter: race again    Esc: quit\n";
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
 }  // namespace
 
 std::filesystem::path default_data_dir() {
@@ -112,6 +117,41 @@ void Session::keep_recording() {
 }
 
 int Session::play() { return run_game(machine_, options_.game_args); }
+
+void Session::after_race(std::function<void(int, int)> listener) { race_listeners_.push_back(std::move(listener)); }
+
+bool Session::host_wants_another_race() {
+  pc::Keyboard& keyboard = machine_.keyboard;
+  keyboard.discard_pending();
+  machine_.console.write(kAnotherRacePrompt);
+  try {
+    for (;;) {
+      switch (keyboard.read_key()) {
+        case kEnter:
+          machine_.console.write("\n");
+          return true;
+        case kEsc:
+          machine_.console.write("\n");
+          return false;
+        case 0:
+          keyboard.read_key();  // an extended key's scan code: ignored like the rest
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (const pc::MachineHalt&) {
+    return false;  // the window was closed, or the input ended
+  }
+}
+
+int Session::play_sitting() {
+  for (int race_number = 1;; ++race_number) {
+    const int status = play();
+    for (const auto& listener : race_listeners_) listener(race_number, status);
+    if (status != pc::exit_status::kOk || !host_wants_another_race()) return status;
+  }
+}
 
 int Session::finish(int status) {
   if (recorder_) {

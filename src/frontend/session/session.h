@@ -62,18 +62,32 @@ class Session {
   // Runs the game once, start to end, on the calling thread.
   int play();
 
+  // Races until the host leaves, for the interactive frontends: after each
+  // race that ended well, the results stay on the screen below a line of
+  // the session's own until the host presses Enter (the game runs again, as
+  // if its command were typed again) or Esc (the sitting ends). Every other
+  // key, and all that was typed before the line appeared, is ignored. A race
+  // that ended otherwise (bad files, the machine stopped) ends the sitting.
+  int play_sitting();
+
+  // Told after each race of a sitting, with its number (1, 2 ...) and exit
+  // status, before the host is asked for the next.
+  void after_race(std::function<void(int race_number, int status)> listener);
+
   // After the last race: the screenshot of a run that stopped in graphics
   // mode, the end of the recording. Returns the run's exit status.
   int finish(int status);
 
  private:
   void keep_recording();
+  bool host_wants_another_race();
 
   const Options& options_;
   pc::Clock& clock_;
   pc::Machine machine_;
   std::unique_ptr<pc::Gf1> card_;
   std::vector<std::function<void(int, int)>> mode_observers_;
+  std::vector<std::function<void(int, int)>> race_listeners_;
   std::unique_ptr<AudioCapture> capture_;
   int clock_listener_ = -1;
   struct Recorder;

@@ -184,7 +184,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
     // and the key mode are put back on every way out.
     if (painter) install_exit_hooks();
     StdinKeys keys(machine.keyboard);
-    status = session.play();
+    status = session.play_sitting();
   }
   status = session.finish(status);
   machine.keyboard.on_answered(nullptr);

@@ -141,7 +141,18 @@ BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text) {
   }
 }
 
-BiosCodes text_to_codes(std::string_view utf8) {
+namespace {
+
+// The other case of a Latin letter (ASCII and Latin-1), else the character.
+char32_t other_case(char32_t ch) {
+  if ((ch >= U'a' && ch <= U'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7)) return ch - 0x20;
+  if ((ch >= U'A' && ch <= U'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7)) return ch + 0x20;
+  return ch;
+}
+
+}  // namespace
+
+BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock) {
   BiosCodes out;
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -160,6 +171,7 @@ BiosCodes text_to_codes(std::string_view utf8) {
     }
     i += ok ? len : 1;
     if (!ok || ch < 0x20 || ch == 0x7F) continue;
+    if (undo_caps_lock) ch = other_case(ch);
     if (const auto byte = pc::unicode_to_cp437(ch)) out.push_back(*byte);
   }
   return out;
@@ -168,6 +180,7 @@ BiosCodes text_to_codes(std::string_view utf8) {
 KeyTranslator::Result KeyTranslator::key_down(const KeyPress& press) {
   Result result;
   swallow_text_ = true;
+  caps_lock_ = (press.state & kCapsLock) != 0;
   if (press.repeat || window_command(press) != WindowCommand::None) return result;
   result.codes = codes_by_position(press, result.awaits_text);
   swallow_text_ = !result.awaits_text;
@@ -176,7 +189,7 @@ KeyTranslator::Result KeyTranslator::key_down(const KeyPress& press) {
 
 BiosCodes KeyTranslator::text(std::string_view utf8) {
   if (swallow_text_) return {};
-  return text_to_codes(utf8);
+  return text_to_codes(utf8, caps_lock_);
 }
 
 }  // namespace frontend

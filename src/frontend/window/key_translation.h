@@ -6,6 +6,10 @@
 // arrows, F-keys, the keypad, Ctrl and Alt combinations) come by position and
 // their codes are worked out here from the key and its modifiers.
 //
+// Caps Lock never changes a player's key: letters arrive as with Caps Lock
+// off (Shift still shifts), so a lock pressed by mistake does not leave every
+// letter player without their key.
+//
 // A press reaches the translator as a key-down and, for most printable keys,
 // then as text. The translator delivers each press once: a key-down that it
 // answers itself swallows the text that follows it.
@@ -74,6 +78,7 @@ class KeyTranslator {
 
  private:
   bool swallow_text_ = false;
+  bool caps_lock_ = false;  // at the last key-down
 };
 
 // The codes of a key-down that are not its text; empty when the key gives
@@ -81,7 +86,8 @@ class KeyTranslator {
 BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text);
 
 // UTF-8 text to code page 437 bytes; characters it lacks are dropped, and so
-// are control characters.
-BiosCodes text_to_codes(std::string_view utf8);
+// are control characters. With `undo_caps_lock`, letters change case back
+// to what the key gives with Caps Lock off.
+BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock = false);
 
 }  // namespace frontend

@@ -65,7 +65,7 @@ class GameThread {
  public:
   GameThread(Session& session, Uint32 wake_event) {
     thread_ = std::thread([this, &session, wake_event] {
-      status_ = session.play();
+      status_ = session.play_sitting();
       done_.store(true, std::memory_order_release);
       SDL_Event wake{};
       wake.type = wake_event;
@@ -316,6 +316,10 @@ int WindowSession::run() {
       if (ended_us_ < 0) send(codes);
     }
     if (ended_us_ < 0 && game_->done()) {
+      // Races end at the session's prompt, by the host's Esc: the window
+      // goes with them. A game that ended otherwise (bad files) leaves its
+      // words on the screen until a key.
+      if (game_->status() == pc::exit_status::kOk) leave_ = true;
       ended_us_ = now;
       typematic_.release_all();
     }
