@@ -1,6 +1,7 @@
 // The BIOS keyboard queue.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "pc/halt.h"
@@ -23,6 +24,37 @@ TEST(Keyboard, DeliversCodesInOrderWithExtendedKeysAsZeroThenScanCode) {
 TEST(Keyboard, APollOfAnEmptyQueueAnswersNoWithoutBlocking) {
   pc::Keyboard kb;
   EXPECT_FALSE(kb.key_waiting());
+}
+
+TEST(Keyboard, AnIdlePollCanWaitForTheNextKeyAndStillAnswerNoKeyOnce) {
+  pc::Keyboard kb;
+  kb.set_poll_waits_for_key(true);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread typist([&kb] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    kb.push_ascii('a');
+  });
+  EXPECT_FALSE(kb.key_waiting()) << "the poll that waited answers no key, so the time is read first";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30)) << "it waited for the key";
+  EXPECT_TRUE(kb.key_waiting());
+  EXPECT_EQ(kb.read_key(), 'a');
+  typist.join();
+}
+
+TEST(Keyboard, AnIdlePollThatWaitsIsWokenBySwitchingOff) {
+  pc::Keyboard kb;
+  kb.set_poll_waits_for_key(true);
+  std::thread closer([&kb] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kb.power_off(4);
+  });
+  try {
+    kb.key_waiting();
+    ADD_FAILURE() << "the poll must stop the run";
+  } catch (const pc::MachineHalt& halt) {
+    EXPECT_EQ(halt.status, 4);
+  }
+  closer.join();
 }
 
 TEST(Keyboard, NoPressIsDroppedWhateverTheBurst) {

@@ -72,8 +72,16 @@ void Keyboard::check_halt_locked() const {
 
 void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) {
   auto ready = [this] { return !queue_.empty() || input_closed_ || powered_off_; };
-  if (waiting) {
+  if (waiting || poll_waits_for_key_) {
+    if (ready()) return;
+    game_waiting_.store(true, std::memory_order_release);
     arrived_.wait(lock, ready);
+    game_waiting_.store(false, std::memory_order_release);
+    if (resumed_ && !queue_.empty()) {
+      lock.unlock();
+      resumed_();
+      lock.lock();
+    }
   } else {
     const bool quiet = std::chrono::steady_clock::now() - last_push_ > kQuietAfter;
     arrived_.wait_for(lock, quiet ? kQuietPollYield : kPollYield, ready);
@@ -105,7 +113,7 @@ bool Keyboard::key_waiting() {
   }
   wait_real_time(lock, false);
   check_halt_locked();
-  return !queue_.empty();
+  return !poll_waits_for_key_ && !queue_.empty();
 }
 
 uint8_t Keyboard::read_key() {

@@ -10,6 +10,7 @@
 // virtual clock on to the next key.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -48,11 +49,25 @@ class Keyboard {
   // With no feed, the keyboard waits on its own queue (real time).
   void set_feed(KeyFeed* feed) { feed_ = feed; }
 
+  // Real time only: a poll that finds the queue empty waits until a key
+  // comes (or the input ends, or the machine is switched off), then still
+  // answers "no key", as a scripted feed does, so that the game reads the
+  // time before it takes the key. For a game in which nothing changes
+  // without a key (the race), an idle poll then costs nothing at all.
+  void set_poll_waits_for_key(bool on) { poll_waits_for_key_ = on; }
+
   // Told on the game's thread when the game comes to the keyboard and finds
   // no key, having taken keys since it last did (it has answered them), or
   // to wait for one (nothing changes until a key comes): what it shows is
   // worth a look now. Set before the game runs.
   void on_answered(std::function<void()> listener) { answered_ = std::move(listener); }
+  // Told on the game's thread when a wait for a key (a read, or a poll that
+  // waits) has ended with a key: the game is busy again. Set before the game
+  // runs.
+  void on_resumed(std::function<void()> listener) { resumed_ = std::move(listener); }
+  // The game is inside a wait for a key, in real time: until a key comes,
+  // nothing it shows or plays changes because of it.
+  bool game_waiting() const { return game_waiting_.load(std::memory_order_acquire); }
 
   std::size_t queued() const;
   // Drops every code still waiting (what players typed after the game ended).
@@ -71,8 +86,11 @@ class Keyboard {
   bool powered_off_ = false;
   int power_off_status_ = 0;
   KeyFeed* feed_ = nullptr;
+  bool poll_waits_for_key_ = false;
   bool key_taken_ = false;  // since the queue was last found empty
   std::function<void()> answered_;
+  std::function<void()> resumed_;
+  std::atomic<bool> game_waiting_{false};
 };
 
 }  // namespace pc

@@ -17,6 +17,9 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   virtual int rate_hz() const = 0;
   virtual int buffer_frames() const = 0;
+  // The game is busy again and may start a sound: an output that went to
+  // sleep while the card was silent starts again. Any thread.
+  virtual void wake() = 0;
 };
 
 // Starts playing `card`; null with `error` set when no sound device answers.

@@ -66,6 +66,8 @@ struct Session::Recorder {
 Session::Session(const Options& options, pc::Clock& clock)
     : options_(options), clock_(clock), machine_(clock) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+  // In real time nothing in the race changes without a key: its polls wait.
+  if (dynamic_cast<pc::VirtualClock*>(&clock) == nullptr) machine_.keyboard.set_poll_waits_for_key(true);
   if (options.gus) {
     card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
   }

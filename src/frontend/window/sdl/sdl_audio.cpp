@@ -46,11 +46,20 @@ std::unique_ptr<SdlAudio> SdlAudio::open(pc::Gf1& card, std::string& error) {
   }
   audio->rate_hz_ = have.freq;
   audio->buffer_frames_ = have.samples;
+  audio->pauser_ = std::thread([a = audio.get()] { a->run_pauser(); });
   SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
 }
 
 SdlAudio::~SdlAudio() {
+  if (pauser_.joinable()) {
+    {
+      std::lock_guard lock(control_mutex_);
+      stopping_ = true;
+    }
+    control_wake_.notify_all();
+    pauser_.join();
+  }
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,6 +68,54 @@ void SdlAudio::callback(void* self, Uint8* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(int16_t));
   audio->resampler_.fill(reinterpret_cast<int16_t*>(stream), frames, audio->card_.rate_hz(), audio->rate_hz_);
+  audio->note_silence(frames);
+}
+
+void SdlAudio::note_silence(std::size_t frames) {
+  if (card_.audible()) {
+    silent_frames_.store(0, std::memory_order_relaxed);
+    return;
+  }
+  const int64_t silent = silent_frames_.fetch_add(static_cast<int64_t>(frames), std::memory_order_relaxed);
+  if (silent < rate_hz_) return;
+  std::unique_lock lock(control_mutex_, std::try_to_lock);
+  if (!lock.owns_lock() || paused_ || pause_wanted_) return;
+  pause_wanted_ = true;
+  control_wake_.notify_all();
+}
+
+// SDL's own pause still runs the device's thread (it plays silence at the
+// buffer's pace); holding the device's lock instead stops that thread where
+// it takes the lock for the next callback, so a silent card costs nothing.
+void SdlAudio::run_pauser() {
+  std::unique_lock lock(control_mutex_);
+  for (;;) {
+    control_wake_.wait(lock, [this] { return pause_wanted_ || stopping_; });
+    if (stopping_) return;
+    pause_wanted_ = false;
+    const uint64_t wakes_before = wakes_;
+    lock.unlock();
+    SDL_LockAudioDevice(device_);
+    lock.lock();
+    // A wake that came while the lock was being taken is not lost.
+    paused_ = wakes_ == wakes_before;
+    control_wake_.wait(lock, [this] { return !paused_ || stopping_; });
+    paused_ = false;
+    SDL_UnlockAudioDevice(device_);
+    if (stopping_) return;
+  }
+}
+
+void SdlAudio::wake() {
+  {
+    std::lock_guard lock(control_mutex_);
+    pause_wanted_ = false;
+    silent_frames_.store(0, std::memory_order_relaxed);
+    ++wakes_;
+    if (!paused_) return;
+    paused_ = false;
+  }
+  control_wake_.notify_all();
 }
 
 std::unique_ptr<AudioOutput> start_sdl_audio(pc::Gf1& card, std::string& error) {

@@ -1,12 +1,20 @@
 // The emulated sound card played through SDL's audio device. The device's
 // callback pulls the card's mix and resamples it to the device's rate; the
 // card's voices move on as it is rendered, so its time is the audio's time.
+//
+// After a second of silence the device is paused, so that an idle race
+// costs no audio wake-ups; wake() starts it again before the game can start
+// a sound (the card's time simply stands while nothing plays).
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "frontend/session/audio_output.h"
 #include "frontend/window/resampler.h"
@@ -34,10 +42,25 @@ class SdlAudio final : public AudioOutput {
 
   int rate_hz() const override { return rate_hz_; }
   int buffer_frames() const override { return buffer_frames_; }
+  void wake() override;
 
  private:
   explicit SdlAudio(pc::Gf1& card);
   static void callback(void* self, Uint8* stream, int bytes);
+  void note_silence(std::size_t frames);
+  void run_pauser();
+
+  // Pausing happens on a thread of its own: the callback cannot pause its
+  // own device, and only asks (never blocking on the lock the pauser holds
+  // while it pauses).
+  std::mutex control_mutex_;
+  std::condition_variable control_wake_;
+  bool pause_wanted_ = false;
+  bool paused_ = false;
+  bool stopping_ = false;
+  uint64_t wakes_ = 0;
+  std::atomic<int64_t> silent_frames_{0};
+  std::thread pauser_;
 
   pc::Gf1& card_;
   LinearResampler resampler_;

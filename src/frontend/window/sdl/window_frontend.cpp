@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,9 +36,7 @@ namespace {
 // CPU (each look also pumps the window system's events).
 constexpr int kWatchIntervalAfterKeyMs = 1;
 constexpr int kWatchIntervalIdleMs = 16;
-constexpr int kWatchIntervalStillMs = 50;
 constexpr int64_t kAfterKeyUs = 100'000;
-constexpr int64_t kStillAfterUs = 1'000'000;
 // The cursor and blinking text change phase this often.
 constexpr int64_t kBlinkHalfPeriodUs = 250'000;
 // After the game ends, keys typed in this time (the last mashes of a race)
@@ -127,14 +126,15 @@ struct LatencyTrace {
 
 class WindowSession {
  public:
-  WindowSession(Session& session, Display& display)
+  WindowSession(Session& session, Display& display, AudioOutput* audio)
       : session_(session),
         machine_(session.machine()),
         display_(display),
         typematic_(TypematicRate{}, session.options().key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
-        frame_interval_us_(display.frame_interval_us()) {}
+        frame_interval_us_(display.frame_interval_us()),
+        audio_(audio) {}
 
   int run();
 
@@ -160,9 +160,11 @@ class WindowSession {
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
-  int64_t last_change_us_ = 0;        // when the picture last changed
+  bool look_pending_ = true;          // the game has told of a picture not looked at yet
+  Uint32 wake_event_ = 0;
   int64_t last_present_us_ = -1'000'000;
   int64_t frame_interval_us_;
+  AudioOutput* audio_;
   std::atomic<bool> settled_{false};  // the game has answered keys or waited for one
   bool closed_ = false;
   bool leave_ = false;
@@ -220,6 +222,10 @@ void WindowSession::text_input(const char* text) {
 }
 
 void WindowSession::handle(const SDL_Event& event) {
+  if (event.type == wake_event_) {
+    look_pending_ = true;
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       close();
@@ -258,6 +264,7 @@ void WindowSession::present_if_changed(int64_t now) {
   // At the display's rate at most: a change seen sooner is presented when
   // the next frame is due (the loop looks again by then).
   if (now - last_present_us_ < frame_interval_us_) return;
+  look_pending_ = false;
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = settled_.load(std::memory_order_acquire);
@@ -265,7 +272,6 @@ void WindowSession::present_if_changed(int64_t now) {
     if (settled) latency_.first_question_shown();
     return;
   }
-  last_change_us_ = now;
   latency_.seen();
   if (machine_.vga.mode() == pc::Vga::kGraphicsMode) {
     render_graphics(machine_.vga.window(), machine_.vga.dac(), graphics_pixels_.data());
@@ -280,28 +286,49 @@ void WindowSession::present_if_changed(int64_t now) {
 }
 
 int WindowSession::wait_timeout_ms(int64_t now) const {
-  int interval_ms = kWatchIntervalIdleMs;
-  if (now - last_key_us_ < kAfterKeyUs) {
-    interval_ms = kWatchIntervalAfterKeyMs;
-  } else if (now - last_change_us_ > kStillAfterUs) {
-    interval_ms = kWatchIntervalStillMs;
+  std::optional<int64_t> wake;
+  auto wake_at = [&wake](int64_t t) {
+    if (!wake || t < *wake) wake = t;
+  };
+  if (const auto repeat = typematic_.next_due_us()) wake_at(*repeat);
+  const bool after_key = now - last_key_us_ < kAfterKeyUs;
+  const bool game_idle = machine_.keyboard.game_waiting() || game_->done();
+  if (after_key) {
+    wake_at(now + kWatchIntervalAfterKeyMs * 1000);
+  } else if (!game_idle) {
+    // The game is drawing or pausing of its own accord (the title, a fade).
+    wake_at(now + kWatchIntervalIdleMs * 1000);
+  } else {
+    // The game waits for a key and nothing changes until one comes: one
+    // more look at what it left, the text cursor's blink, then nothing
+    // until an event.
+    if (look_pending_) wake_at(std::max(now, last_present_us_ + frame_interval_us_));
+    if (machine_.vga.mode() != pc::Vga::kGraphicsMode) wake_at((now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
   }
-  int64_t wake = now + interval_ms * 1000;
-  if (const auto repeat = typematic_.next_due_us()) wake = std::min(wake, *repeat);
-  return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, interval_ms));
+  if (!wake) return -1;
+  return static_cast<int>(std::clamp<int64_t>((*wake - now + 999) / 1000, 0, kWatchIntervalIdleMs));
 }
 
 int WindowSession::run() {
   const Uint32 wake_event = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   // The game has answered its keys, or waits for one: look at the picture
-  // now rather than at the next look.
-  machine_.keyboard.on_answered([this, wake_event] {
-    settled_.store(true, std::memory_order_release);
+  // now rather than at the next look. A game that leaves its wait (a key
+  // that did not come through the window) wakes the window too.
+  auto wake_window = [wake_event] {
     SDL_Event wake{};
     wake.type = wake_event;
     SDL_PushEvent(&wake);
+  };
+  machine_.keyboard.on_answered([this, wake_window] {
+    settled_.store(true, std::memory_order_release);
+    wake_window();
   });
+  machine_.keyboard.on_resumed([this, wake_window] {
+    if (audio_ != nullptr) audio_->wake();
+    wake_window();
+  });
+  wake_event_ = wake_event;
   game_ = std::make_unique<GameThread>(session_, wake_event);
 
   while (!leave_) {
@@ -385,7 +412,7 @@ std::optional<int> run_window(const Options& options) {
                       audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
       }
     }
-    WindowSession window(session, display);
+    WindowSession window(session, display, audio.get());
     status = session.finish(window.run());
     audio.reset();
   }
