@@ -22,6 +22,13 @@ function row(name, measured, aim, verdict) {
 function missing(name, aim, why) { row(name, "not measured (" why ")", aim, "") }
 function check(ok) { return ok ? "met" : "MISSED" }
 
+# An idle figure of the window or the terminal, against the aim of 0.3 % of a core.
+function idle_row(source, figure, label, extra,    c) {
+  c = value[source SUBSEP figure]
+  if (have(c)) row(label, sprintf("%.2f %% of a core%s", c, extra), "<= 0.3 %", check(c <= 0.3))
+  else missing(label, "<= 0.3 %", source == "window" ? "no X server" : "no tmux")
+}
+
 function key_to_window(label, prefix,    m, p) {
   m = get(prefix, "median_us"); p = get(prefix, "p99_us")
   if (!have(m)) { missing(label, "< 1 ms", "benchmark did not run"); return }
@@ -49,9 +56,13 @@ END {
   if (have(m)) row("Key to frame presented, window (Xvfb)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "< 16.7 ms", check(p < 16.7))
   else missing("Key to frame presented, window (Xvfb)", "< 16.7 ms", "no X server")
 
-  c = value["window" SUBSEP "idle_cpu_percent"]; d = value["dosbox" SUBSEP "idle_cpu_percent"]
-  if (have(c)) row("Idle race CPU, 10 s, window (Xvfb)", sprintf("%.2f %% of a core%s", c, have(d) ? sprintf(" (DOSBox: %.1f %%)", d) : ""), "< 2 %", check(c < 2))
-  else missing("Idle race CPU, 10 s, window (Xvfb)", "< 2 %", "no X server")
+  d = value["dosbox" SUBSEP "idle_cpu_percent"]
+  idle_row("window", "idle_cpu_percent", "Idle race CPU, 10 s, window (Xvfb)", have(d) ? sprintf(" (DOSBox polling: %.1f %%)", d) : "")
+  idle_row("window", "setup_idle_cpu_percent", "Waiting at the first question, window", "")
+  idle_row("window", "results_idle_cpu_percent", "Waiting at the results, window", "")
+  idle_row("terminal", "idle_cpu_percent", "Idle race CPU, 10 s, terminal (tmux)", "")
+  idle_row("terminal", "setup_idle_cpu_percent", "Waiting at the first question, terminal", "")
+  idle_row("terminal", "results_idle_cpu_percent", "Waiting at the results, terminal", "")
 
   x = get("BM_Gf1Render14Voices/1024", "x_real_time")
   if (have(x)) row("Mixer, 14 voices", sprintf("%.0fx real time", x), "> 1000x", check(x > 1000))

@@ -28,3 +28,16 @@ ensure_command() {
     return 1
   command -v "$1" >/dev/null 2>&1
 }
+
+# CPU time of every thread of a process, in nanoseconds (scheduler
+# statistics: exact, where /proc's ticks count in hundredths of a second).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+
+# idle_percent PID SECONDS: the share of one core that process PID used over
+# the next SECONDS seconds.
+idle_percent() {
+  before=$(cpu_ns "$1")
+  sleep "$2"
+  after=$(cpu_ns "$1")
+  awk -v b="$before" -v a="$after" -v s="$2" 'BEGIN { printf "%.2f", (a - b) / 1e9 / s * 100 }'
+}

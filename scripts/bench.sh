@@ -40,6 +40,9 @@ else
   echo "Xvfb, xdotool or ImageMagick is missing (scripts/install-deps.sh installs them): the window's rows are skipped."
 fi
 
+echo "The terminal in tmux (about 35 s) ..."
+sh "$root/scripts/measure-terminal.sh" "$build" | tee "$out/terminal.txt"
+
 echo
 awk -f "$root/bench/table.awk" "$MARTELO_FIGURES"
 echo

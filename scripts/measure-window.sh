@@ -3,9 +3,10 @@
 #   - start-up: from the launch to the game's first question on the screen
 #     (the card found and its samples uploaded, the pictures loaded, the
 #     question presented), and the peak memory of the whole run;
-#   - the CPU use of an idle race over ten seconds, by thread, side by side
-#     with DOSBox sitting at its DOS prompt with its default settings, in the
-#     same X server over the same ten seconds;
+#   - the CPU use over ten seconds while the game waits at its first
+#     question, during an idle race (by thread, side by side with DOSBox
+#     sitting at its DOS prompt with its default settings, in the same X
+#     server over the same ten seconds), and at the results waiting for Enter;
 #   - the delay from a key reaching the window to the frame that shows the
 #     moved runner presented (MARTELO_TRACE_LATENCY).
 # Needs Xvfb, xdotool and ImageMagick; DOSBox is installed when missing
@@ -83,6 +84,10 @@ startup_ms=$(awk -v a="$launched" -v b="$first" 'BEGIN { printf "%.1f", (b - a) 
 echo "window start-up: the first question on the screen $startup_ms ms after the launch"
 figure window startup_ms "$startup_ms"
 
+setup_idle=$(idle_percent "$game_pid" 10)
+echo "waiting at the first question: $setup_idle % of one core over 10 s"
+figure window setup_idle_cpu_percent "$setup_idle"
+
 key n
 said "How much players"; key 2 Return
 said "N° 1 ?"; key a
@@ -92,9 +97,6 @@ within "the title" title_shown
 key space
 sleep 2
 
-# CPU time of every thread of a process, in nanoseconds (scheduler
-# statistics: exact, where /proc's ticks count in hundredths of a second).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 threads() {
   for t in /proc/"$1"/task/*; do
     printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(cut -d' ' -f1 "$t/schedstat")"
@@ -143,3 +145,12 @@ figure window key_to_frame_median_ms "$2"
 figure window key_to_frame_p99_ms "$3"
 set -- $(summary seen.txt)
 echo "key to picture changed (seen by the window): median $2 ms, max $5 ms"
+
+# The results, waiting for the host's Enter or Esc.
+key Escape
+said "Enter: race again"
+sleep 1
+results_idle=$(idle_percent "$game_pid" 10)
+echo "waiting at the results: $results_idle % of one core over 10 s"
+figure window results_idle_cpu_percent "$results_idle"
+key Escape

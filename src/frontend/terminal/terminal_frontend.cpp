@@ -1,11 +1,12 @@
 #include "frontend/terminal/terminal_frontend.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,16 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(15);
 // Set while the terminal shows the picture, for the exit paths that must put
 // it back (exit(), the signals that end the program).
 volatile std::sig_atomic_t g_picture_shown = 0;
+// The painter's wake-up pipe, written by the window-size signal's handler.
+volatile std::sig_atomic_t g_painter_wake_fd = -1;
+
+void wake_painter_on_resize(int) {
+  const int fd = g_painter_wake_fd;
+  if (fd >= 0) {
+    const char byte = 'r';
+    [[maybe_unused]] auto n = write(fd, &byte, 1);
+  }
+}
 
 void leave_picture_now() {
   if (g_picture_shown != 0) {
@@ -71,28 +82,34 @@ void terminal_size(int& cols, int& rows) {
 }
 
 // Draws the graphics phase on its own thread; the game's thread switches the
-// terminal between the console's text and the picture on mode sets.
+// terminal between the console's text and the picture on mode sets. While
+// the game waits for a key the painter sleeps until it is woken (the game
+// answered keys or resumed, the terminal was resized); otherwise it looks at
+// the picture at a display's pace.
 class Painter {
  public:
-  explicit Painter(pc::Machine& machine) : machine_(machine), thread_([this] { run(); }) {}
+  explicit Painter(pc::Machine& machine) : machine_(machine) {
+    if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
+    g_painter_wake_fd = wake_fds_[1];
+    std::signal(SIGWINCH, wake_painter_on_resize);
+    thread_ = std::thread([this] { run(); });
+  }
   ~Painter() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.store(true);
+    wake();
     thread_.join();
+    std::signal(SIGWINCH, SIG_DFL);
+    g_painter_wake_fd = -1;
+    for (int fd : wake_fds_) {
+      if (fd >= 0) close(fd);
+    }
     show_text();
   }
 
-  // On the game's thread when it has answered its keys: draw now rather
-  // than at the next tick. Not under the lock, which is held while the
-  // terminal is written: the game must not wait for that. A call that comes
-  // just before the painter waits is only seen at the tick.
-  void look_now() {
-    look_.store(true);
-    wake_.notify_all();
-  }
+  // On the game's thread when it has answered its keys or resumed: look
+  // now rather than at the next tick. Never waits for the painter, which
+  // holds its lock while it writes to the terminal.
+  void look_now() { wake(); }
 
   // On the game's thread, before the mode changes.
   void on_mode_set(int old_mode, int new_mode) {
@@ -123,13 +140,27 @@ class Painter {
     machine_.console.set_mirror(stdout);
   }
 
+  void wake() {
+    const char byte = 'w';
+    if (wake_fds_[1] >= 0) [[maybe_unused]] auto n = write(wake_fds_[1], &byte, 1);
+  }
+
+  // Sleeps until woken, or for a frame while the game is busy.
+  void sleep() {
+    pollfd fd{wake_fds_[0], POLLIN, 0};
+    const int timeout_ms = machine_.keyboard.game_waiting() ? -1 : static_cast<int>(kFrameInterval.count());
+    if (fd.fd < 0 || poll(&fd, 1, timeout_ms) <= 0) return;
+    char drain[64];
+    while (read(fd.fd, drain, sizeof drain) > 0) {
+    }
+  }
+
   void run() {
     std::vector<Pixel> pixels(pc::Vga::kShownSize);
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-      wake_.wait_for(lock, kFrameInterval, [this] { return stop_ || look_.load(); });
-      look_.store(false);
-      if (stop_ || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
+    while (!stop_.load()) {
+      sleep();
+      std::lock_guard lock(mutex_);
+      if (stop_.load() || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
       int cols = 0;
       int rows = 0;
       terminal_size(cols, rows);
@@ -146,9 +177,8 @@ class Painter {
 
   pc::Machine& machine_;
   std::mutex mutex_;  // held while writing to the terminal
-  std::condition_variable wake_;
-  bool stop_ = false;
-  std::atomic<bool> look_{false};
+  int wake_fds_[2] = {-1, -1};
+  std::atomic<bool> stop_{false};
   bool picture_ = false;
   int cols_ = 0;
   int rows_ = 0;
@@ -177,6 +207,11 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }
 
+  machine.keyboard.on_resumed([p = painter.get(), a = audio.get()] {
+    if (a != nullptr) a->wake();
+    if (p != nullptr) p->look_now();
+  });
+
   int status = 0;
   {
     RawTerminal raw_terminal;
@@ -188,6 +223,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
   }
   status = session.finish(status);
   machine.keyboard.on_answered(nullptr);
+  machine.keyboard.on_resumed(nullptr);
   painter.reset();
   audio.reset();
   return status;
