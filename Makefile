@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized build deps bench fuzz clean golden-refresh
+.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
@@ -49,6 +49,11 @@ build: deps
 
 deps:
 	@./scripts/install-deps.sh
+
+# The Debian package, in $(BUILD): installs with dpkg -i, plays from the
+# desktop's menu, reads with man martelo.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./scripts/bench.sh $(BUILD)

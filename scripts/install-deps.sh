@@ -4,7 +4,8 @@
 set -eu
 
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
-clang libclang-rt-dev console-data xvfb xdotool imagemagick"
+clang libclang-rt-dev console-data xvfb xdotool imagemagick
+help2man dpkg-dev lintian desktop-file-utils man-db"
 
 missing=""
 for p in $packages; do

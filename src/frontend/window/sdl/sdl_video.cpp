@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/window/sdl/window_icon.h"
+
 namespace frontend::sdl {
 
 namespace {
@@ -43,6 +45,7 @@ Display::Display() {
     return;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  set_window_icon(window_);
   // No retrace wait: the caller paces the presents to the display's rate.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) {
