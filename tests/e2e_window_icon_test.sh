@@ -1,0 +1,69 @@
+#!/bin/sh
+# The window carries the program's icon: the real martelo binary opens its
+# window in an X server (Xvfb), and the icon the window manager is given
+# (_NET_WM_ICON, read back with xprop) is, pixel for pixel, the 64 x 64
+# picture of the icon theme the package installs.
+#
+# Usage: e2e_window_icon_test.sh MARTELO_BINARY ICON_PNG
+set -eu
+
+binary=${1:?usage: e2e_window_icon_test.sh MARTELO_BINARY ICON_PNG}
+icon=${2:?usage: e2e_window_icon_test.sh MARTELO_BINARY ICON_PNG}
+fail() {
+  echo "e2e_window_icon: FAIL: $*" >&2
+  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
+  exit 1
+}
+[ -x "$binary" ] || fail "$binary is not an executable"
+[ -f "$icon" ] || fail "$icon is missing"
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+icon=$(cd "$(dirname "$icon")" && pwd)/$(basename "$icon")
+for tool in Xvfb xdotool xprop convert od; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+cd "$work"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" >"$work/out.txt" 2>"$work/err.txt" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Martelo$' | head -n 1) || true
+[ -n "$window" ] || fail "the window did not appear"
+
+# xprop gives width, height, then one ARGB number a pixel.
+xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON |
+  sed 's/^_NET_WM_ICON *//; s/, */\n/g' | sed '/^$/d' >"$work/window.txt"
+[ "$(sed -n 1,2p "$work/window.txt" | tr '\n' ' ')" = "64 64 " ] ||
+  fail "the window's icon is not 64 x 64: $(head -c 200 "$work/window.txt")"
+
+# The installed picture in the same form.
+{
+  echo 64
+  echo 64
+  convert "$icon" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+} >"$work/theme.txt"
+[ "$(wc -l <"$work/theme.txt")" -eq $((2 + 64 * 64)) ] || fail "cannot read $icon"
+cmp -s "$work/window.txt" "$work/theme.txt" ||
+  fail "the window's icon differs from $icon ($(diff "$work/window.txt" "$work/theme.txt" | grep -c '^<') pixels)"
+echo "e2e_window_icon: the window's icon is the theme's 64 x 64 picture"
