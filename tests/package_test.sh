@@ -62,10 +62,15 @@ grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/package: l
 tree=$work/tree
 dpkg-deb -x "$deb" "$tree"
 root=$tree
-if [ "$(id -u)" -eq 0 ] && [ "${MARTELO_PACKAGE_TEST_UNPACK:-0}" = 0 ] &&
-  ! dpkg-query -W martelo >/dev/null 2>&1; then
-  exec 9>"${TMPDIR:-/tmp}/martelo-package-test.lock"
+use_dpkg=""
+if [ "$(id -u)" -eq 0 ] && [ "${MARTELO_PACKAGE_TEST_UNPACK:-0}" = 0 ]; then
+  # The lock is dpkg's database directory itself, held through an open
+  # descriptor: root's own, nothing to leave behind.
+  exec 9</var/lib/dpkg
   flock -w 300 9 || fail "another package test held the lock for 5 minutes"
+  dpkg-query -W martelo >/dev/null 2>&1 || use_dpkg=yes
+fi
+if [ -n "$use_dpkg" ]; then
   tries=0
   until dpkg -i "$deb" >"$work/dpkg.log" 2>&1; do
     if ! grep -q 'lock' "$work/dpkg.log"; then
