@@ -36,6 +36,9 @@ if(TARGET martelo_sdl)
     DEPENDS ${MARTELO_ICON_DIR}/64x64/apps/martelo.png ${CMAKE_SOURCE_DIR}/scripts/embed_file.cmake
     COMMENT "Embedding the window's icon")
   target_sources(martelo_sdl PRIVATE ${window_icon_source})
+  # The icons are drawn once, by their own target, before the window's
+  # library looks at them.
+  add_dependencies(martelo_sdl martelo_icons)
 endif()
 
 # The manual page, martelo(6): the options from the program's own --help,
