@@ -9,10 +9,12 @@
 # race from a directory far from the sources, its manual page renders
 # without a warning, its desktop entry and icons are valid.
 #
-# Usage: package_test.sh BUILD_DIR
+# Usage: package_test.sh BUILD_DIR PACKAGE...
+# (the packages the Depends line must name: the program's runtime libraries)
 set -eu
 
-build=${1:?usage: package_test.sh BUILD_DIR}
+build=${1:?usage: package_test.sh BUILD_DIR PACKAGE...}
+shift
 build=$(cd "$build" && pwd)
 fail() {
   echo "package: FAIL: $*" >&2
@@ -44,7 +46,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "section is '$(field Section)', not games"
 depends=$(field Depends)
 echo "package: Depends: $depends"
-for lib in libsdl2-2.0-0 libpng16-16 libc6; do
+for lib in libc6 "$@"; do
   case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
 
