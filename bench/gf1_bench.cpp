@@ -16,9 +16,7 @@ constexpr uint16_t kBase = bench::kGf1Base;
 // 14 active voices (44.1 kHz), all of them looping over 8-bit data at
 // different pitches, pans and volumes: the card's heaviest steady load.
 void start_fourteen_voices(pc::PortBus& bus) {
-  bench::gf1_write8(bus, 0x4C, 0x07);
-  bench::gf1_write8(bus, 0x0E, 0xC0 | 13);
-  bus.out8(kBase, 0x01);
+  bench::gf1_power_up(bus, 14);
   constexpr uint32_t kLength = 0x8000;
   for (uint32_t i = 0; i < kLength; ++i) {
     bench::gf1_write16(bus, 0x43, static_cast<uint16_t>(i));

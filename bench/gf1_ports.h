@@ -26,4 +26,14 @@ inline void gf1_write_location(pc::PortBus& bus, uint8_t reg, uint32_t address) 
   gf1_write16(bus, static_cast<uint8_t>(reg + 1), static_cast<uint16_t>((address & 0x7F) << 9));
 }
 
+// The card running with its output on and `voices` active voices, as the
+// game's driver leaves it: out of reset with 01h (which clears the DAC and
+// IRQ bits), then 07h.
+inline void gf1_power_up(pc::PortBus& bus, int voices) {
+  gf1_write8(bus, 0x4C, 0x01);
+  gf1_write8(bus, 0x4C, 0x07);
+  gf1_write8(bus, 0x0E, static_cast<uint8_t>(0xC0 | (voices - 1)));
+  bus.out8(kGf1Base, 0x01);  // mix control: line out on
+}
+
 }  // namespace bench

@@ -36,9 +36,7 @@ constexpr int kStarts = 200;
 // The card as the game leaves it: running, 15 voices, output on, and a loud
 // square wave in its memory.
 void prepare_card(pc::PortBus& bus) {
-  bench::gf1_write8(bus, 0x4C, 0x07);
-  bench::gf1_write8(bus, 0x0E, 0xC0 | 14);
-  bus.out8(kBase, 0x01);
+  bench::gf1_power_up(bus, 15);
   for (uint32_t i = 0; i < kSampleLength; ++i) {
     bench::gf1_write16(bus, 0x43, static_cast<uint16_t>(kSampleStart + i));
     bench::gf1_write8(bus, 0x44, 0);

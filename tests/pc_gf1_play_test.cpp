@@ -103,12 +103,14 @@ TEST_F(Gf1Play, HalfSpeedInterpolatesBetweenSamples) {
 }
 
 TEST_F(Gf1Play, FrequencyControlSetsThePitch) {
-  // A one-shot of L samples lasts ceil(L x 1024 / FC) frames.
+  // A one-shot of L samples lasts ceil(L x 512 / (FC >> 1)) frames: the chip
+  // ignores bit 0, so an odd FC plays at the pitch of the even one below it.
   struct Case {
     uint16_t fc;
     int frames;
   };
-  const Case cases[] = {{0x0100, 400}, {0x0200, 200}, {0x0226, 187}, {0x0400, 100}, {0x0800, 50}, {0x0C00, 34}};
+  const Case cases[] = {{0x0100, 400}, {0x0101, 400}, {0x0200, 200}, {0x0226, 187}, {0x0227, 187},
+                        {0x0400, 100}, {0x0800, 50},  {0x0C00, 34}};
   std::vector<int8_t> ramp(100);
   for (int i = 0; i < 100; ++i) ramp[i] = static_cast<int8_t>(i + 1);  // never 0 while it plays
   t.upload(0x1000, ramp);
@@ -120,6 +122,18 @@ TEST_F(Gf1Play, FrequencyControlSetsThePitch) {
     EXPECT_EQ(sounding, c.frames) << "FC " << std::hex << c.fc;
     for (int i = sounding; i < 450; ++i) ASSERT_EQ(out.left[i], 0) << "FC " << std::hex << c.fc << " frame " << i;
   }
+}
+
+TEST_F(Gf1Play, FrequencyControlOneNeverMoves) {
+  // Bit 0 is not part of the step: FC 0001h is a step of zero.
+  t.upload(0x1200, {30, 40, 50, 60});
+  t.start(3, 0x1200, 0x1204, 0x0001, 0x08);
+  const auto out = t.render(3000);
+  EXPECT_EQ(out.left, std::vector<int>(3000, 30 * 256));
+  const auto state = t.card.voice_state(3);
+  EXPECT_TRUE(state.running);
+  EXPECT_EQ(state.address, 0x1200u);
+  EXPECT_EQ(state.fraction, 0);
 }
 
 TEST_F(Gf1Play, ForwardLoopRepeatsFromTheStart) {
@@ -218,6 +232,7 @@ TEST_F(Gf1Play, MasterResetStopsAndSilencesEveryVoice) {
   EXPECT_TRUE(t.card.audible());
   t.write8(0x4C, 0x00);
   EXPECT_FALSE(t.card.audible());
+  t.write8(0x4C, 0x01);  // leaving the reset clears bits 1 and 2
   t.write8(0x4C, 0x07);
   const auto out = t.render(8);
   EXPECT_EQ(out.left, std::vector<int>(8, 0));

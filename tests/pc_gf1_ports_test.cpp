@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "pc_gf1_test_card.h"
 
@@ -197,6 +198,32 @@ TEST(Gf1Registers, EachVoiceKeepsItsOwnRegistersAndUnemulatedOnesReadBack) {
   t.select_voice(0);
   t.write16(0x09, 0xABCD);
   EXPECT_EQ(t.read16(0x89), 0xABC0);
+}
+
+TEST(Gf1Reset, LeavingTheMasterResetClearsTheDacAndIrqBits) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> writes;
+    uint8_t read_back;
+    bool sounds;
+  };
+  const Case cases[] = {{"07h from power-on", {0x07}, 0x01, false},
+                        {"00h then 07h", {0x00, 0x07}, 0x01, false},
+                        {"the game's reset: 01h then 07h", {0x01, 0x07}, 0x07, true},
+                        {"07h twice", {0x07, 0x07}, 0x07, true},
+                        {"00h, 01h, 07h", {0x00, 0x01, 0x07}, 0x07, true},
+                        {"a running card takes 03h as it is", {0x01, 0x07, 0x03}, 0x03, true},
+                        {"held again: 01h then 06h", {0x01, 0x06}, 0x06, false}};
+  for (const Case& c : cases) {
+    TestCard t;
+    for (uint8_t w : c.writes) t.write8(0x4C, w);
+    EXPECT_EQ(t.read8(0xCC), c.read_back) << c.what;
+    t.bus.out8(t.base, 0x01);  // line out on
+    t.upload(0x200, {40, 40, 40, 40});
+    t.start(0, 0x200, 0x204, 0x0400, 0x08);
+    EXPECT_EQ(t.card.audible(), c.sounds) << c.what;
+    EXPECT_EQ(t.render(4).left, std::vector<int>(4, c.sounds ? 40 * 256 : 0)) << c.what;
+  }
 }
 
 TEST(Gf1Registers, DoubledSelectsAndStopsAreHarmless) {

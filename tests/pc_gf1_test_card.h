@@ -54,8 +54,11 @@ class TestCard {
     write16(reg + 1, static_cast<uint16_t>((address & 0x7F) << 9));
   }
 
-  // The card running with its output on, `voices` active voices.
+  // The card running with its output on, `voices` active voices. As the
+  // game's driver does: the write that starts the card clears the DAC and
+  // IRQ bits, a second one sets them.
   void power_up(int voices = 14) {
+    write8(0x4C, 0x01);
     write8(0x4C, 0x07);
     write8(0x0E, static_cast<uint8_t>(0xC0 | (voices - 1)));
     bus.out8(base, 0x01);  // mix control: line out on

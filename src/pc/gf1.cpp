@@ -145,7 +145,10 @@ void Gf1::write_register_locked(uint8_t reg, uint16_t data_word) {
     case kDramAddressLow: dram_address_ = (dram_address_ & 0xF0000) | data_word; break;
     case kDramAddressHigh: dram_address_ = (dram_address_ & 0x0FFFF) | ((byte & 0x0F) << 16); break;
     case kReset:
-      reset_ = byte;
+      // Leaving the master reset clears the DAC and IRQ bits, as the chip
+      // does: a driver sets them with a second write.
+      reset_ = (byte & kResetRun) && !(reset_ & kResetRun) ? byte & kResetRun : byte;
+      globals_[reg] = static_cast<uint16_t>(reset_ << 8);
       if (!(reset_ & kResetRun)) master_reset_locked();
       break;
     default: break;

@@ -29,6 +29,8 @@
 //            volume 0, pan 7), bit 1 DAC output on, bit 2 master IRQ on.
 //            Audio comes out while bits 0 and 1 are set and the mix
 //            control's line out is on; voices move while bit 0 is set.
+//            The write that takes bit 0 from 0 to 1 clears bits 1 and 2
+//            (00h then 07h reads back 01h): drivers write 01h, then 07h.
 //   Others   accepted and read back, no effect (DMA, timers, sampling, ramps);
 //            no interrupt is ever raised, a voice only sets its pending bit
 // Power-on: held in master reset, 14 active voices, mix control 0Bh.

@@ -163,14 +163,15 @@ bool Voice::play(const uint8_t* dram, int32_t* mono, int frames) {
     // down), so that the inner loop needs no test.
     const bool down = (control_ & control::kDecreasing) != 0;
     const int64_t distance = down ? int64_t{pos_} - start_ : int64_t{end_} - pos_;
+    const int32_t speed = this->speed();
     int64_t run = frames - done;
     if (distance <= 0) {
       run = 1;
-    } else if (frequency_ != 0) {
-      run = std::min<int64_t>(run, (distance + frequency_ - 1) / frequency_);
+    } else if (speed != 0) {
+      run = std::min<int64_t>(run, (distance + speed - 1) / speed);
     }
     const int n = static_cast<int>(run);
-    const int32_t step = down ? -int32_t{frequency_} : int32_t{frequency_};
+    const int32_t step = down ? -speed : speed;
     if (control_ & control::k16Bit) {
       pos_ = play_run<Words16>(dram, out + done, n, pos_, step);
     } else {

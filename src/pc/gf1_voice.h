@@ -6,7 +6,9 @@
 //   00h  control, 8-bit: bit 0 stopped, 1 stop, 2 16-bit data, 3 loop,
 //        4 bidirectional loop, 5 IRQ enable, 6 decreasing, 7 IRQ pending.
 //        The voice runs while bits 0 and 1 are both clear.
-//   01h  frequency control, 16-bit: FC / 1024 samples per output frame
+//   01h  frequency control, 16-bit: (FC >> 1) / 512 samples per output
+//        frame; bit 0 is unused by the chip (kept for the read-back only),
+//        so FC 0001h never moves
 //   02h/03h start, 04h/05h end, 0Ah/0Bh current location, 16-bit pairs:
 //        high word bits 0-12 = address bits 7-19, low word bits 9-15 =
 //        address bits 0-6, bits 0-8 = fraction of a sample
@@ -54,9 +56,11 @@ class Voice {
 
   bool running() const { return (control_ & (control::kStopped | control::kStop)) == 0; }
   uint8_t control_byte() const { return control_; }
-  // Current location in 1/1024 sample: address << 10 | fraction << 1. The
-  // extra low bit keeps the full FC / 1024 step; the registers show 9 bits.
+  // Current location in 1/1024 sample: address << 10 | fraction << 1, the
+  // units of the frequency control (whose bit 0, like this one, stays 0).
   int32_t position() const { return pos_; }
+  // The step of one output frame in the same units.
+  int32_t speed() const { return frequency_ & 0xFFFE; }
 
   // Adds `frames` (at most kMaxMixFrames) output frames of this voice to the
   // accumulators, which hold kMaxMixFrames each, and moves it on. `dram` is
