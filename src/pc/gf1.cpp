@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/gf1_fetch.h"
+#include "pc/gf1_mix.h"
 #include "pc/gf1_levels.h"
 
 namespace pc {
@@ -47,19 +47,21 @@ uint16_t checked_base(uint16_t base) {
 
 // The card sums its voices with no scaling: loud mixes clip at +-32767.
 // Rounds to the nearest, halves upwards: shifted by 32768 the clamped values
-// are positive, where truncation is a floor. A whole chunk at a time, with no
-// branch and no aliasing, so that the compiler vectorises it (for AVX2 and
-// for any processor, as the voices' accumulation).
+// are positive, where truncation is a floor. With no branch and no aliasing,
+// so that the compiler vectorises it.
 inline int32_t to_output_sample(float x) {
   const int32_t shifted = static_cast<int32_t>(x + 32768.5f);  // sums stay far inside int32
   const int32_t low = shifted < 1 ? 1 : shifted;
   return (low > 65535 ? 65535 : low) - 32768;
 }
 
-__attribute__((target_clones("avx2", "default"))) void to_output_samples(const float* __restrict left,
-                                                                         const float* __restrict right,
-                                                                         int16_t* __restrict lr) {
-  for (int i = 0; i < gf1::kMaxMixFrames; ++i) {
+// A block of fixed length, which the compiler vectorises (not so a loop of
+// any length, because of the interleaved 16-bit stores).
+constexpr int kOutputBlock = 64;
+
+MARTELO_GF1_CLONES void to_output_block(const float* __restrict left, const float* __restrict right,
+                                        int16_t* __restrict lr) {
+  for (int i = 0; i < kOutputBlock; ++i) {
     lr[2 * i] = static_cast<int16_t>(to_output_sample(left[i]));
     lr[2 * i + 1] = static_cast<int16_t>(to_output_sample(right[i]));
   }
@@ -70,7 +72,7 @@ __attribute__((target_clones("avx2", "default"))) void to_output_samples(const f
 Gf1::Gf1(PortBus& bus, Gf1Config config)
     : base_(checked_base(config.base_port)),
       memory_bytes_(checked_memory_bytes(config.memory_kb)),
-      dram_(gf1::kDramSize + gf1::kFetchPadding, 0) {
+      dram_(gf1::kDramSize + gf1::kMixPadding, 0) {
   globals_[kActiveVoices] = static_cast<uint16_t>((0xC0 | (gf1::kMinActiveVoices - 1)) << 8);
   claims_.push_back(bus.claim(base_ + kMixControl, base_ + kMixControl, *this));
   claims_.push_back(bus.claim(base_ + kVoiceSelect, base_ + kDataHigh, *this));
@@ -188,16 +190,31 @@ void Gf1::render(int16_t* interleaved_lr, std::size_t frames) {
 }
 
 void Gf1::render_chunk_locked(int16_t* out, int frames) {
-  std::fill(out, out + 2 * frames, int16_t{0});
-  if (!(reset_ & kResetRun)) return;  // held in reset: nothing moves
-  float left[kChunkFrames] = {};
-  float right[kChunkFrames] = {};
+  if (!(reset_ & kResetRun)) {  // held in reset: nothing moves
+    std::fill(out, out + 2 * frames, int16_t{0});
+    return;
+  }
+  static_assert(kChunkFrames % kOutputBlock == 0);
+  const int blocks = (frames + kOutputBlock - 1) / kOutputBlock;
+  float left[kChunkFrames];
+  float right[kChunkFrames];
+  std::fill(left, left + blocks * kOutputBlock, 0.0f);
+  std::fill(right, right + blocks * kOutputBlock, 0.0f);
   for (int v = 0; v < active_voices_; ++v) voices_[v].mix(dram_.data(), left, right, frames);
   // With the DAC or the line out off the voices still move, silently.
-  if (!output_on_locked()) return;
-  int16_t lr[2 * kChunkFrames];
-  to_output_samples(left, right, lr);
-  std::copy(lr, lr + 2 * frames, out);
+  if (!output_on_locked()) {
+    std::fill(out, out + 2 * frames, int16_t{0});
+    return;
+  }
+  const int whole = frames / kOutputBlock;
+  for (int b = 0; b < whole; ++b) {
+    to_output_block(left + b * kOutputBlock, right + b * kOutputBlock, out + 2 * b * kOutputBlock);
+  }
+  if (whole < blocks) {
+    int16_t lr[2 * kOutputBlock];
+    to_output_block(left + whole * kOutputBlock, right + whole * kOutputBlock, lr);
+    std::copy(lr, lr + 2 * (frames - whole * kOutputBlock), out + 2 * whole * kOutputBlock);
+  }
 }
 
 uint8_t Gf1::peek_dram(uint32_t address) const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/gf1_fetch.h"
+#include "pc/gf1_mix.h"
 #include "pc/gf1_levels.h"
 
 namespace pc::gf1 {
@@ -42,29 +42,15 @@ inline int interpolated(const uint8_t* dram, int32_t pos) {
   return s0 * 512 + (s1 - s0) * fraction;
 }
 
-// The inner loop: `frames` frames with no end or start reached on the way,
-// as interpolated samples.
+// The plain loop, for runs the mixer's fast loop does not take: `frames`
+// frames with no end or start reached on the way, as interpolated samples.
 template <typename Data>
 int32_t play_run(const uint8_t* dram, int32_t* mono, int frames, int32_t pos, int32_t step) {
   for (int i = 0; i < frames; ++i) {
     mono[i] = interpolated<Data>(dram, pos);
-    pos += step;
+    pos = static_cast<int32_t>(static_cast<uint32_t>(pos) + static_cast<uint32_t>(step));
   }
   return pos;
-}
-
-// Kept apart from the fetching loop, over a whole block of fixed length with
-// no aliasing, so that the compiler vectorises it; built twice, for AVX2 and
-// for any processor, the one picked at start-up. (AVX2 alone brings no fused
-// multiply-add: both give the same numbers.)
-__attribute__((target_clones("avx2", "default"))) void accumulate(const int32_t* __restrict mono,
-                                                                  float* __restrict left, float* __restrict right,
-                                                                  float gain_left, float gain_right) {
-  for (int i = 0; i < kMaxMixFrames; ++i) {
-    const auto v = static_cast<float>(mono[i]);
-    left[i] += v * gain_left;
-    right[i] += v * gain_right;
-  }
 }
 
 }  // namespace
@@ -136,28 +122,21 @@ int Voice::sample_at(const uint8_t* dram, int32_t pos) const {
 }
 
 void Voice::mix(const uint8_t* dram, float* left, float* right, int frames) {
-  if (gain_left_ == 0.0f && gain_right_ == 0.0f) {
-    // Silent, but a running voice still moves.
-    if (running()) play(dram, nullptr, frames);
-    return;
-  }
-  int32_t mono[kMaxMixFrames];
-  if (!play(dram, mono, frames)) return;
-  std::fill(mono + frames, mono + kMaxMixFrames, 0);
-  accumulate(mono, left, right, gain_left_, gain_right_);
-}
-
-bool Voice::play(const uint8_t* dram, int32_t* mono, int frames) {
+  const bool silent = gain_left_ == 0.0f && gain_right_ == 0.0f;
   int done = 0;
-  int32_t scratch[kMaxMixFrames];
-  int32_t* out = mono != nullptr ? mono : scratch;
   while (done < frames) {
     if (!running()) {
       // Held: the sample under the frozen position, every frame.
-      const int v = sample_at(dram, pos_);
-      if (done == 0 && v == 0) return false;
-      std::fill(out + done, out + frames, v);
-      return true;
+      const int32_t v = silent ? 0 : sample_at(dram, pos_);
+      if (v == 0) return;
+      const auto sample = static_cast<float>(v);
+      const float add_left = sample * gain_left_;
+      const float add_right = sample * gain_right_;
+      for (int i = done; i < frames; ++i) {
+        left[i] += add_left;
+        right[i] += add_right;
+      }
+      return;
     }
     // Play up to the frame whose step reaches the end (or the start going
     // down), so that the inner loop needs no test.
@@ -172,19 +151,24 @@ bool Voice::play(const uint8_t* dram, int32_t* mono, int frames) {
     }
     const int n = static_cast<int>(run);
     const int32_t step = down ? -speed : speed;
-    if (control_ & control::k16Bit) {
-      pos_ = play_run<Words16>(dram, out + done, n, pos_, step);
+    const auto upos = static_cast<uint32_t>(pos_);
+    const auto ustep = static_cast<uint32_t>(step);
+    const int32_t last = static_cast<int32_t>(upos + ustep * static_cast<uint32_t>(n - 1));
+    const bool in_range = std::min(pos_, last) >= 0 && (std::max(pos_, last) >> 10) + 1 < int32_t{kDramSize};
+    if (silent) {
+      pos_ = static_cast<int32_t>(upos + ustep * static_cast<uint32_t>(n));  // moves on all the same
+    } else if (!(control_ & control::k16Bit) && in_range) {
+      pos_ = static_cast<int32_t>(
+          mix_8bit_run(dram, left + done, right + done, n, upos, ustep, gain_left_, gain_right_));
     } else {
-      const int32_t last = pos_ + step * (n - 1);
-      const bool in_range = std::min(pos_, last) >= 0 && (std::max(pos_, last) >> 10) + 1 < int32_t{kDramSize};
-      pos_ = in_range ? static_cast<int32_t>(fetch_8bit_run(dram, out + done, n, static_cast<uint32_t>(pos_),
-                                                            static_cast<uint32_t>(step)))
-                      : play_run<Bytes8>(dram, out + done, n, pos_, step);
+      int32_t mono[kMaxMixFrames];
+      pos_ = (control_ & control::k16Bit) ? play_run<Words16>(dram, mono, n, pos_, step)
+                                          : play_run<Bytes8>(dram, mono, n, pos_, step);
+      mix_samples(mono, left + done, right + done, n, gain_left_, gain_right_);
     }
     done += n;
     if (down ? pos_ <= start_ : pos_ >= end_) on_boundary();
   }
-  return true;
 }
 
 void Voice::on_boundary() {

@@ -41,7 +41,7 @@ constexpr uint8_t kIrqPending = 0x80;
 constexpr uint32_t kDramSize = 0x100000;  // 20 address bits
 constexpr uint32_t kAddressMask = kDramSize - 1;
 constexpr int kVoiceRegisters = 0x0E;  // 00h..0Dh
-constexpr int kMaxMixFrames = 64;      // frames a voice mixes in one call
+constexpr int kMaxMixFrames = 512;     // frames a voice mixes in one call
 
 class Voice {
  public:
@@ -63,18 +63,14 @@ class Voice {
   int32_t speed() const { return frequency_ & 0xFFFE; }
 
   // Adds `frames` (at most kMaxMixFrames) output frames of this voice to the
-  // accumulators, which hold kMaxMixFrames each, and moves it on. `dram` is
-  // the 1 MB of card memory and kFetchPadding zero bytes after it. A stopped
-  // voice still outputs the sample it rests on: the chip mixes every active
-  // voice, stopped or not.
+  // accumulators and moves it on. `dram` is the 1 MB of card memory and
+  // kMixPadding zero bytes after it. A stopped voice still outputs the
+  // sample it rests on: the chip mixes every active voice, stopped or not.
   void mix(const uint8_t* dram, float* left, float* right, int frames);
 
  private:
   void update_gains();
   int sample_at(const uint8_t* dram, int32_t pos) const;
-  // Interpolated samples (1/512 steps) into `mono`, moving the voice on;
-  // false when they are all zero because the voice rests on a zero.
-  bool play(const uint8_t* dram, int32_t* mono, int frames);
   void on_boundary();
 
   std::array<uint16_t, kVoiceRegisters> written_{};  // read-back of plain registers
