@@ -17,7 +17,7 @@ function get(prefix, figure,    s, found) {
 }
 function have(x) { return x != "" }
 function row(name, measured, aim, verdict) {
-  printf "%-48s %-40s %-10s %s\n", name, measured, aim, verdict
+  printf "%-48s %-46s %-10s %s\n", name, measured, aim, verdict
 }
 function missing(name, aim, why) { row(name, "not measured (" why ")", aim, "") }
 function check(ok) { return ok ? "met" : "MISSED" }
@@ -64,9 +64,14 @@ END {
   idle_row("terminal", "setup_idle_cpu_percent", "Waiting at the first question, terminal", "")
   idle_row("terminal", "results_idle_cpu_percent", "Waiting at the results, terminal", "")
 
-  x = get("BM_Gf1Render14Voices/1024", "x_real_time")
-  if (have(x)) row("Mixer, 14 voices", sprintf("%.0fx real time", x), "> 1000x", check(x > 1000))
-  else missing("Mixer, 14 voices", "> 1000x", "benchmark did not run")
+  # The mixer beside a plain copy of the bytes it writes, both the medians of
+  # the same five runs: the copy is what the machine's memory allows.
+  x = get("BM_Gf1Render14Voices/1024", "x_real_time"); c = get("BM_Gf1CopyReference/1024", "x_real_time")
+  if (have(x)) row("Mixer, 14 voices (median of 5 runs)", sprintf("%.0fx real time (copy of its bytes: %.0fx)", x, c), "> 3000x", check(x > 3000))
+  else missing("Mixer, 14 voices", "> 3000x", "benchmark did not run")
+  x = value["node" SUBSEP "mixer_x_real_time"]; c = value["node" SUBSEP "copy_x_real_time"]
+  if (have(x)) row("Mixer, 14 voices, WebAssembly under node", sprintf("%.0fx real time (copy of its bytes: %.0fx)", x, c), "> 500x", check(x > 500))
+  else missing("Mixer, 14 voices, WebAssembly under node", "> 500x", "no emcc or node")
 
   m = get("BM_VoiceStartToCallback", "median_ms"); p = get("BM_VoiceStartToCallback", "p99_ms")
   b = get("BM_VoiceStartToCallback", "buffer_ms")

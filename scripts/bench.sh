@@ -1,8 +1,9 @@
 #!/bin/sh
 # What `make bench` runs: the in-process benchmarks (martelo_bench, and
-# martelo_bench_window for the window's sound path), the
-# start-up of the headless game, and the window under Xvfb, summed up in a
-# short table. Full outputs go to BUILD_DIR/bench-results/.
+# martelo_bench_window for the window's sound path), the mixer built for
+# WebAssembly under node, the start-up of the headless game, and the window
+# under Xvfb, summed up in a short table. Full outputs go to
+# BUILD_DIR/bench-results/.
 #
 # Usage: scripts/bench.sh [BUILD_DIR]     (default: build)
 set -eu
@@ -29,6 +30,10 @@ if [ -x "$build/bench/martelo_bench_window" ]; then
   "$build/bench/martelo_bench_window" --benchmark_color=false --figures="$out/window-sound.tsv" >>"$out/benchmarks.txt" 2>&1
   cat "$out/window-sound.tsv" >>"$MARTELO_FIGURES"
 fi
+
+echo "The mixer built for WebAssembly, under node (about 20 s) ..."
+sh "$root/bench/gf1_node.sh" "$build" >"$out/node.tsv" || echo "The mixer's WebAssembly build or run failed: its row is skipped."
+cat "$out/node.tsv" >>"$MARTELO_FIGURES"
 
 echo "Start-up of the headless game ..."
 sh "$root/scripts/bench-startup.sh" "$build" | tee "$out/startup.txt"

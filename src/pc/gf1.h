@@ -42,7 +42,8 @@
 //
 // Time: the card's time is the audio it has rendered; whoever owns the audio
 // output calls render(). Port accesses (game thread) and render() (audio
-// thread) share one lock; render() takes it one short chunk at a time.
+// thread) share one lock; render() takes it once a chunk of 512 frames
+// (a few microseconds of work), so a port access never waits longer.
 #pragma once
 
 #include <array>
