@@ -55,8 +55,8 @@ inline int32_t to_output_sample(float x) {
   return (low > 65535 ? 65535 : low) - 32768;
 }
 
-// A block of fixed length, which the compiler vectorises (not so a loop of
-// any length, because of the interleaved 16-bit stores).
+// A block of fixed length, which the compiler vectorises at -O2 (its
+// cheapest cost model takes no loop of unknown length).
 constexpr int kOutputBlock = 64;
 
 MARTELO_GF1_CLONES void to_output_block(const float* __restrict left, const float* __restrict right,

@@ -143,8 +143,7 @@ uint32_t mix_8bit_run(const uint8_t* dram, float* left, float* right, int frames
 #endif
 }
 
-MARTELO_GF1_CLONES void mix_samples(const int32_t* __restrict mono, float* __restrict left, float* __restrict right,
-                                    int frames, float gain_left, float gain_right) {
+void mix_samples(const int32_t* mono, float* left, float* right, int frames, float gain_left, float gain_right) {
   for (int i = 0; i < frames; ++i) {
     const auto v = static_cast<float>(mono[i]);
     left[i] += v * gain_left;
