@@ -3,6 +3,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
 #define MARTELO_GF1_AVX2 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace pc::gf1 {
@@ -29,6 +31,12 @@ inline uint32_t mix_plain(const uint8_t* dram, float* left, float* right, int fr
   }
   return pos;
 }
+
+#if defined(MARTELO_GF1_AVX2) || defined(__wasm_simd128__)
+// The longest step for which four frames in a row read their two bytes
+// each within 16 bytes of the lowest: (1023 + 3 x step) >> 10 <= 14.
+constexpr uint32_t kWindowStep = 4778;
+#endif
 
 #ifdef MARTELO_GF1_AVX2
 // Eight frames at a time. Each frame's two bytes go to the high bytes of the
@@ -58,7 +66,6 @@ __attribute__((target("avx2"))) inline void add_eight(Avx2Run& run, __m256i byte
 // within 16 bytes of the lowest one's address, so one unaligned load a half
 // and a byte shuffle replace the gather. kDown: positions fall with the lane
 // number, so lanes 3 and 7 read lowest, not 0 and 4.
-constexpr uint32_t kWindowStep = 4778;  // (1023 + 3 x step) >> 10 <= 14
 
 template <bool kDown>
 __attribute__((target("avx2"))) int mix_window(const uint8_t* dram, float* left, float* right, int frames,
@@ -126,6 +133,39 @@ MixFn pick_mix() {
 }
 #endif
 
+#ifdef __wasm_simd128__
+// WebAssembly's 128-bit vectors, four frames at a time, the same way as the
+// AVX2 version's window: a 16-byte load, a byte swizzle (indices of 80h
+// give 0), a shift and a 16-bit dot product.
+template <bool kDown>
+uint32_t mix_simd128(const uint8_t* dram, float* left, float* right, int frames, uint32_t pos, uint32_t step,
+                     float gain_left, float gain_right) {
+  const uint32_t first = kDown ? 3 * step : 0;
+  v128_t p = wasm_u32x4_make(pos, pos + step, pos + 2 * step, pos + 3 * step);
+  const v128_t advance = wasm_u32x4_splat(4 * step);
+  const v128_t gains_left = wasm_f32x4_splat(gain_left);
+  const v128_t gains_right = wasm_f32x4_splat(gain_right);
+  int i = 0;
+  for (; i + 4 <= frames; i += 4, pos += 4 * step) {
+    const v128_t window = wasm_v128_load(dram + ((pos + first) >> 10));
+    const v128_t address = wasm_u32x4_shr(p, 10);
+    const v128_t lowest = kDown ? wasm_i32x4_shuffle(address, address, 3, 3, 3, 3)
+                                : wasm_i32x4_shuffle(address, address, 0, 0, 0, 0);
+    const v128_t shifted = wasm_i32x4_shl(wasm_i32x4_sub(address, lowest), 8);
+    const v128_t pick = wasm_i32x4_add(wasm_i32x4_add(shifted, wasm_i32x4_shl(shifted, 16)),
+                                       wasm_i32x4_splat(0x01800080));
+    const v128_t pair = wasm_i16x8_shr(wasm_i8x16_swizzle(window, pick), 8);
+    const v128_t fraction = wasm_v128_and(wasm_u32x4_shr(p, 1), wasm_i32x4_splat(0x1FF));
+    const v128_t weights = wasm_i32x4_add(wasm_i32x4_shl(fraction, 16), wasm_i32x4_sub(wasm_i32x4_splat(512), fraction));
+    const v128_t v = wasm_f32x4_convert_i32x4(wasm_i32x4_dot_i16x8(pair, weights));
+    wasm_v128_store(left + i, wasm_f32x4_add(wasm_v128_load(left + i), wasm_f32x4_mul(v, gains_left)));
+    wasm_v128_store(right + i, wasm_f32x4_add(wasm_v128_load(right + i), wasm_f32x4_mul(v, gains_right)));
+    p = wasm_i32x4_add(p, advance);
+  }
+  return mix_plain(dram, left + i, right + i, frames - i, pos, step, gain_left, gain_right);
+}
+#endif
+
 }  // namespace
 
 uint32_t mix_8bit_run_portable(const uint8_t* dram, float* left, float* right, int frames, uint32_t pos,
@@ -138,8 +178,15 @@ uint32_t mix_8bit_run(const uint8_t* dram, float* left, float* right, int frames
 #ifdef MARTELO_GF1_AVX2
   static const MixFn mix = pick_mix();  // a property of the processor
   return mix(dram, left, right, frames, pos, step, gain_left, gain_right);
+#elif defined(__wasm_simd128__)
+  if (static_cast<int32_t>(step) < 0) {
+    if (0u - step <= kWindowStep) return mix_simd128<true>(dram, left, right, frames, pos, step, gain_left, gain_right);
+  } else if (step <= kWindowStep) {
+    return mix_simd128<false>(dram, left, right, frames, pos, step, gain_left, gain_right);
+  }
+  return mix_plain(dram, left, right, frames, pos, step, gain_left, gain_right);
 #else
-  return mix_8bit_run_portable(dram, left, right, frames, pos, step, gain_left, gain_right);
+  return mix_plain(dram, left, right, frames, pos, step, gain_left, gain_right);
 #endif
 }
 

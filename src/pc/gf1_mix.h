@@ -1,7 +1,8 @@
 // The GF1 mixer's inner loops: one voice's run of frames, with no end or
 // start reached on the way, added to the chunk's accumulators. A vector
-// version is used where the processor has one (picked once, at start-up);
-// every version gives the same numbers to the bit, because each frame adds
+// version is used where the processor has one (AVX2, picked once at
+// start-up; WebAssembly's 128-bit vectors when built with -msimd128); every
+// version gives the same numbers to the bit, because each frame adds
 // float(sample) x gain to its accumulator as a multiply then an add (never
 // fused), one voice after the other.
 #pragma once
