@@ -73,6 +73,9 @@ __attribute__((target("avx2"))) int mix_window(const uint8_t* dram, float* left,
   constexpr int kLowest = kDown ? 0xFF : 0x00;  // shuffle: lane 3 (7) or lane 0 (4) in each half
   const uint32_t first = kDown ? 3 * step : 0;
   const uint32_t second = first + 4 * step;
+  // Each lane's low byte (the index) into its bytes 1 and 3.
+  const __m256i spread = _mm256_setr_epi32(0x00800080, 0x04800480, 0x08800880, 0x0C800C80, 0x00800080, 0x04800480,
+                                           0x08800880, 0x0C800C80);
   int i = 0;
   for (; i + 8 <= frames; i += 8, pos += 8 * step) {
     const auto* low = reinterpret_cast<const __m128i*>(dram + ((pos + first) >> 10));
@@ -82,9 +85,7 @@ __attribute__((target("avx2"))) int mix_window(const uint8_t* dram, float* left,
     const __m256i address = _mm256_srli_epi32(run.p, 10);
     const __m256i index = _mm256_sub_epi32(address, _mm256_shuffle_epi32(address, kLowest));
     // Byte 1 takes byte `index` of the window, byte 3 the next; 80h zeroes 0 and 2.
-    const __m256i shifted = _mm256_slli_epi32(index, 8);
-    const __m256i pick = _mm256_add_epi32(_mm256_add_epi32(shifted, _mm256_slli_epi32(shifted, 16)),
-                                          _mm256_set1_epi32(0x01800080));
+    const __m256i pick = _mm256_add_epi32(_mm256_shuffle_epi8(index, spread), _mm256_set1_epi32(0x01800080));
     add_eight(run, window, pick, left + i, right + i);
   }
   return i;
