@@ -146,15 +146,15 @@ uint32_t mix_simd128(const uint8_t* dram, float* left, float* right, int frames,
   const v128_t advance = wasm_u32x4_splat(4 * step);
   const v128_t gains_left = wasm_f32x4_splat(gain_left);
   const v128_t gains_right = wasm_f32x4_splat(gain_right);
+  const v128_t spread = wasm_i32x4_make(0x00800080, 0x04800480, 0x08800880, 0x0C800C80);  // as for AVX2
   int i = 0;
   for (; i + 4 <= frames; i += 4, pos += 4 * step) {
     const v128_t window = wasm_v128_load(dram + ((pos + first) >> 10));
     const v128_t address = wasm_u32x4_shr(p, 10);
     const v128_t lowest = kDown ? wasm_i32x4_shuffle(address, address, 3, 3, 3, 3)
                                 : wasm_i32x4_shuffle(address, address, 0, 0, 0, 0);
-    const v128_t shifted = wasm_i32x4_shl(wasm_i32x4_sub(address, lowest), 8);
-    const v128_t pick = wasm_i32x4_add(wasm_i32x4_add(shifted, wasm_i32x4_shl(shifted, 16)),
-                                       wasm_i32x4_splat(0x01800080));
+    const v128_t pick =
+        wasm_i32x4_add(wasm_i8x16_swizzle(wasm_i32x4_sub(address, lowest), spread), wasm_i32x4_splat(0x01800080));
     const v128_t pair = wasm_i16x8_shr(wasm_i8x16_swizzle(window, pick), 8);
     const v128_t fraction = wasm_v128_and(wasm_u32x4_shr(p, 1), wasm_i32x4_splat(0x1FF));
     const v128_t weights = wasm_i32x4_add(wasm_i32x4_shl(fraction, 16), wasm_i32x4_sub(wasm_i32x4_splat(512), fraction));
