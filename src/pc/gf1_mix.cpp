@@ -66,7 +66,6 @@ __attribute__((target("avx2"))) inline void add_eight(Avx2Run& run, __m256i byte
 // within 16 bytes of the lowest one's address, so one unaligned load a half
 // and a byte shuffle replace the gather. kDown: positions fall with the lane
 // number, so lanes 3 and 7 read lowest, not 0 and 4.
-
 template <bool kDown>
 __attribute__((target("avx2"))) int mix_window(const uint8_t* dram, float* left, float* right, int frames,
                                                uint32_t pos, uint32_t step, Avx2Run& run) {
