@@ -19,6 +19,7 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 constexpr double kLineWidth = 3;
 constexpr double kLabelSize = 14;
 constexpr double kLabelSpacing = 16;
+constexpr int kMaxOrder = 1 << 30;
 
 void set_rgb(cairo_t* cr, uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -132,6 +133,7 @@ void draw_runner(cairo_t* cr, const Scale& s, const RunnerRecord& r, uint32_t co
 void draw_labels(cairo_t* cr, const Scale& s, const RaceRecord& race) {
   struct Label {
     double y;
+    int order;  // at the same height, finishers by place, then the others
     std::string text;
     uint32_t colour;
   };
@@ -139,10 +141,11 @@ void draw_labels(cairo_t* cr, const Scale& s, const RaceRecord& race) {
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
     const RunnerRecord& r = race.runners[i];
     const std::string place = r.place > 0 ? std::to_string(r.place) + ". " : "-  ";
-    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), place + r.key,
+    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), r.place > 0 ? r.place : kMaxOrder, place + r.key,
                       kRunnerColours[i % kRunnerColours.size()]});
   }
-  std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y < b.y; });
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const Label& a, const Label& b) { return a.y != b.y ? a.y < b.y : a.order < b.order; });
   for (std::size_t i = 1; i < labels.size(); ++i) labels[i].y = std::max(labels[i].y, labels[i - 1].y + kLabelSpacing);
   // Pushed past the bottom: the column moves up as a whole.
   const double overflow = labels.empty() ? 0 : labels.back().y - (kChartHeight - 8);
