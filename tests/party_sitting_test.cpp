@@ -5,16 +5,19 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "frontend/party/history.h"
 #include "frontend/party/race_chart.h"
 #include "frontend/party/results_text.h"
+#include "frontend/party/sitting.h"
 #include "frontend/party/standings.h"
 #include "support/game_fixture.h"
 #include "support/recorded_race.h"
@@ -135,6 +138,104 @@ TEST_F(Sitting, ChartDrawsEachRunnerInItsOwnColourAtItsSize) {
     EXPECT_EQ(colours.count(party::kRunnerColours[i]), i < 3 ? 1u : 0u) << "colour " << i;
   }
 }
+
+std::vector<std::string> files_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) names.push_back(std::filesystem::relative(entry.path(), dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Sitting, KeepsTheHistoryWithEachRacesChartBesideIt) {
+  std::time_t now = 1740862800;
+  party::Sitting sitting({dir / "martelo" / "races.csv", std::nullopt}, [&now] { return now += 60; });
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto report = sitting.race_ended(records[i]);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->problems.empty()) << report->problems.front();
+    EXPECT_EQ(report->text, party::photo_finish_text(records[i], static_cast<int>(i) + 1) + "\n" +
+                                party::standings_text(sitting.standings()));
+  }
+  EXPECT_EQ(sitting.races(), 3);
+  EXPECT_EQ(party::read_history(dir / "martelo" / "races.csv").size(), 9u);
+  const auto files = files_in(dir.path());
+  ASSERT_EQ(files.size(), 4u);
+  for (int n = 1; n <= 3; ++n) {
+    const std::string name = files[n - 1];
+    EXPECT_EQ(name.rfind("martelo/races-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 6), "-" + std::to_string(n) + ".png") << name;
+  }
+  EXPECT_EQ(files[3], "martelo/races.csv");
+}
+
+TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyThatFile) {
+  party::Sitting quiet({std::nullopt, std::nullopt});
+  ASSERT_TRUE(quiet.race_ended(records[0]));
+  EXPECT_TRUE(files_in(dir.path()).empty());
+
+  party::Sitting charted({std::nullopt, dir / "race.png"});
+  ASSERT_TRUE(charted.race_ended(records[0]));
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"race.png"});
+}
+
+TEST_F(Sitting, ARaceTheGameDidNotRunToItsEndIsNone) {
+  party::RaceRecord cut = records[0];
+  cut.complete = false;
+  party::Sitting sitting({dir / "races.csv", std::nullopt});
+  EXPECT_FALSE(sitting.race_ended(cut));
+  EXPECT_EQ(sitting.races(), 0);
+  EXPECT_TRUE(files_in(dir.path()).empty());
+}
+
+TEST_F(Sitting, FilesThatCannotBeWrittenAreToldAndTheRaceStillCounts) {
+  dir.write_text("plain", "a file, not a folder");
+  party::Sitting sitting({dir / "plain" / "races.csv", std::nullopt});
+  const auto report = sitting.race_ended(records[0]);
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->problems.size(), 2u);
+  EXPECT_NE(report->problems[0].find("plain"), std::string::npos) << report->problems[0];
+  EXPECT_EQ(sitting.races(), 1);
+}
+
+// Sets an environment variable (unset for null) for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct HistoryPlace {
+  const char* name;
+  const char* xdg_data_home;
+  const char* home;
+  const char* file;
+};
+
+class HistoryFile : public ::testing::TestWithParam<HistoryPlace> {};
+
+TEST_P(HistoryFile, IsInTheUsersDataFolder) {
+  const ScopedEnv xdg("XDG_DATA_HOME", GetParam().xdg_data_home);
+  const ScopedEnv home("HOME", GetParam().home);
+  EXPECT_EQ(party::default_history_file(), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, HistoryFile,
+    ::testing::Values(HistoryPlace{"XdgDataHome", "/srv/data", "/home/ann", "/srv/data/martelo/races.csv"},
+                      HistoryPlace{"RelativeXdgIsIgnored", "data", "/home/ann", "/home/ann/.local/share/martelo/races.csv"},
+                      HistoryPlace{"HomeAlone", nullptr, "/home/ann", "/home/ann/.local/share/martelo/races.csv"},
+                      HistoryPlace{"Neither", nullptr, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerColours, AreAllDifferent) {
   const std::set<uint32_t> colours(party::kRunnerColours.begin(), party::kRunnerColours.end());
