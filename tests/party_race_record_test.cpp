@@ -53,6 +53,8 @@ const RaceCase kRaces[] = {
     // scan code 48h as a hit for "H", on the title's millisecond.
     {"TheScanCodeOfAnExtendedTitleKeyIsAHit", nullptr,
      setup_script("1", {"H"}) + "1000 <Up>\n2500 H\n", "2", {{"H", {0, 1500}, 1500, 1}}, false},
+    {"ThePlayersKeyAsTheTitleKeyIsNoHit", nullptr,
+     setup_script("1", {"a"}) + "1000 a\n1100 a\n1200 a\n", "2", {{"a", {100, 200}, 200, 1}}, false},
     {"EscStopsTheRaceWithRunnersUnfinished", nullptr,
      setup_script("3", {"a", "s", "d"}) + "1000 <Space>\n1500 a\n1750 s\n2500 a\n3000 a\n3100 <Esc>\n3200 s\n", "3",
      {{"a", {500, 1500, 2000}, 2000, 1}, {"s", {750}, std::nullopt, 0}, {"d", {}, std::nullopt, 0}}, true},

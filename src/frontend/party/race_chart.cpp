@@ -9,6 +9,15 @@
 #include <memory>
 #include <vector>
 
+// Read by LeakSanitizer, when the program is built with it: fontconfig,
+// which cairo asks for the labels' font, keeps some of what it loads until
+// the program ends and never frees it. Not ours to free (other code in the
+// process may use fontconfig), so it is named here, beside the only code
+// that reaches it.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace party {
 
 namespace {
