@@ -3,8 +3,8 @@
 # they are missing. Runs apt-get as root, or through sudo.
 set -eu
 
-packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
-clang libclang-rt-dev console-data xvfb xdotool imagemagick
+packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcairo2-dev
+fonts-dejavu-core libsdl2-dev clang libclang-rt-dev console-data xvfb xdotool imagemagick
 help2man dpkg-dev lintian desktop-file-utils man-db x11-utils"
 
 missing=""

@@ -76,16 +76,25 @@ TEST(ArtgenSounds, CanonicalMono8BitWavesAt22050Hz) {
   }
 }
 
-TEST(ArtgenSounds, LoudWithoutClippingAndSilentAtBothEnds) {
+TEST(ArtgenSounds, LoudAndSilentAtBothEnds) {
   for (const SoundCase& c : kSounds) {
     const Wav w = read_wav(c.name);
     ASSERT_GT(w.data.size(), 1000u) << c.name;
-    const int loudest = peak(w.data, 0, w.data.size());
-    EXPECT_GE(loudest, 96) << c.name;
-    EXPECT_LE(loudest, 124) << c.name << ": keep headroom";
+    // Loud enough to stand well above the 8-bit steps.
+    EXPECT_GE(peak(w.data, 0, w.data.size()), 32) << c.name;
     EXPECT_LE(peak(w.data, 0, 4), 4) << c.name << " starts with a click";
     EXPECT_LE(peak(w.data, w.data.size() - 4, w.data.size()), 4) << c.name << " ends with a click";
   }
+}
+
+TEST(ArtgenSounds, AllFourTogetherStayBelowTheCardsFullScale) {
+  // The game plays each effect on its own voice, at full volume, centred
+  // (pan 7: 0.7071 a side); the card sums voices unscaled, an 8-bit step
+  // being 256 of its 16-bit output. Even with all four at their peaks on
+  // one sample, the sum keeps a margin below 32,767.
+  int sum = 0;
+  for (const SoundCase& c : kSounds) sum += peak(read_wav(c.name).data, 0, read_wav(c.name).data.size());
+  EXPECT_LT(sum * 256 * 0.70710678, 0.95 * 32767) << "sum of the peaks: " << sum;
 }
 
 TEST(ArtgenSounds, TheTwoStepGruntsAreShapedDifferently) {
@@ -93,8 +102,8 @@ TEST(ArtgenSounds, TheTwoStepGruntsAreShapedDifferently) {
   const Wav ah = read_wav("AH.wav");
   const Wav han = read_wav("HAN.wav");
   const size_t ms20 = 22050 / 50;
-  EXPECT_GE(peak(ah.data, 0, ms20), 60);
-  EXPECT_LE(peak(han.data, 0, ms20), 50);
+  EXPECT_GE(peak(ah.data, 0, ms20), peak(ah.data, 0, ah.data.size()) / 2);
+  EXPECT_LE(peak(han.data, 0, ms20), peak(han.data, 0, han.data.size()) * 2 / 5);
   EXPECT_NE(ah.data.size(), han.data.size());
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "pc/halt.h"
 #include "pc/keyboard.h"
@@ -19,6 +20,23 @@ TEST(Keyboard, DeliversCodesInOrderWithExtendedKeysAsZeroThenScanCode) {
   EXPECT_EQ(kb.read_key(), 0);
   EXPECT_EQ(kb.read_key(), 0x48);
   EXPECT_EQ(kb.read_key(), 27);
+}
+
+TEST(Keyboard, TellsEveryTakenCodeOnceAndOnlyWhenTaken) {
+  pc::Keyboard kb;
+  std::vector<uint8_t> taken;
+  kb.on_key_taken([&](uint8_t code) {
+    taken.push_back(code);
+    EXPECT_EQ(kb.queued(), 3u - taken.size()) << "told after the code left the queue";
+  });
+  kb.push_ascii('a');
+  kb.push_extended(0x85);
+  EXPECT_TRUE(kb.key_waiting());
+  EXPECT_TRUE(taken.empty()) << "a poll takes nothing";
+  kb.read_key();
+  kb.read_key();
+  kb.read_key();
+  EXPECT_EQ(taken, (std::vector<uint8_t>{'a', 0, 0x85}));
 }
 
 TEST(Keyboard, APollOfAnEmptyQueueAnswersNoWithoutBlocking) {

@@ -134,6 +134,10 @@ uint8_t Keyboard::read_key() {
   const uint8_t code = queue_.front();
   queue_.pop_front();
   key_taken_ = true;
+  if (taken_) {
+    lock.unlock();
+    taken_(code);
+  }
   return code;
 }
 

@@ -69,6 +69,11 @@ class Keyboard {
   // nothing it shows or plays changes because of it.
   bool game_waiting() const { return game_waiting_.load(std::memory_order_acquire); }
 
+  // Told on the game's thread of every code the game takes, just after it
+  // left the queue and before the game sees it: the race record watches the
+  // race through here without touching the game. Set before the game runs.
+  void on_key_taken(std::function<void(uint8_t code)> listener) { taken_ = std::move(listener); }
+
   std::size_t queued() const;
   // Drops every code still waiting (what players typed after the game ended).
   void discard_pending();
@@ -91,6 +96,7 @@ class Keyboard {
   std::function<void()> answered_;
   std::function<void()> resumed_;
   std::atomic<bool> game_waiting_{false};
+  std::function<void(uint8_t)> taken_;
 };
 
 }  // namespace pc

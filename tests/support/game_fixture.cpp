@@ -70,7 +70,8 @@ void write_game_data(const TempDir& dir, FixtureOptions options) {
   dir.write("PRESENT.PCX", title_pcx_bytes(7));
 }
 
-GameRun::GameRun(const TempDir& dir, const std::string& key_script, std::vector<std::string> args) {
+GameRun::GameRun(const TempDir& dir, const std::string& key_script, std::vector<std::string> args,
+                 const std::function<void(pc::Machine&)>& before_run) {
   machine_ = std::make_unique<pc::Machine>(clock_);
   char* buffer = nullptr;
   std::size_t size = 0;
@@ -85,6 +86,7 @@ GameRun::GameRun(const TempDir& dir, const std::string& key_script, std::vector<
   machine_->keyboard.set_feed(&feed);
 
   args.insert(args.begin(), "martelo");
+  if (before_run) before_run(*machine_);
   {
     InDirectory in_dir(dir.path());
     status_ = frontend::run_game(*machine_, args);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,10 +37,12 @@ void write_game_data(const TempDir& dir, FixtureOptions options = {});
 std::vector<uint8_t> title_pcx_bytes(uint8_t colour);
 
 // Runs the game from a key script in `dir` (the current directory for the
-// run; data read from there too).
+// run; data read from there too). `before_run`, when given, sees the
+// machine before the game starts, to watch the run.
 class GameRun {
  public:
-  GameRun(const TempDir& dir, const std::string& key_script, std::vector<std::string> args = {});
+  GameRun(const TempDir& dir, const std::string& key_script, std::vector<std::string> args = {},
+          const std::function<void(pc::Machine&)>& before_run = {});
 
   int status() const { return status_; }
   const std::string& output() const { return output_; }  // the console, as UTF-8

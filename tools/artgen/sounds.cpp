@@ -11,8 +11,17 @@ namespace artgen {
 
 namespace {
 
-// Loudest sample of every effect, out of 127: loud, with headroom.
-constexpr int32_t kPeak = 116;
+// Loudest sample of each effect, out of 127. The game plays each effect on
+// a voice of its own, at full volume and centred, and the card sums its
+// voices unscaled: one 8-bit step is 256 x 0.7071 of the 16-bit output. At
+// the loudest moment of a big race two steps, the fanfare and the groan
+// sound together; their peaks add up to 170, so even all four peaking on
+// one sample give 30,773, below full scale (32,767). The fanfare and the
+// groan are the moments a party listens for: they get the larger shares.
+constexpr int32_t kAhPeak = 38;
+constexpr int32_t kHanPeak = 38;
+constexpr int32_t kPremierPeak = 52;
+constexpr int32_t kBeuargPeak = 42;
 
 // A voice through a cascade of formants that may move over time.
 struct Formant {
@@ -66,7 +75,7 @@ Samples make_ah() {
     out[n] = scale(tract.tick(n, source), level.at_sample(n));
     phase += step;
   }
-  return to_unsigned8(out, kPeak);
+  return to_unsigned8(out, kAhPeak);
 }
 
 Samples make_han() {
@@ -93,7 +102,7 @@ Samples make_han() {
     out[n] = mouth + nasal.tick(voiced) / 3;
     phase += step;
   }
-  return to_unsigned8(out, kPeak);
+  return to_unsigned8(out, kHanPeak);
 }
 
 Samples make_premier() {
@@ -149,7 +158,7 @@ Samples make_premier() {
       vib += vib_step;
     }
   }
-  return to_unsigned8(out, kPeak);
+  return to_unsigned8(out, kPremierPeak);
 }
 
 Samples make_beuarg() {
@@ -182,7 +191,7 @@ Samples make_beuarg() {
     vib += vib_step;
     rattle += rattle_step;
   }
-  return to_unsigned8(out, kPeak);
+  return to_unsigned8(out, kBeuargPeak);
 }
 
 }  // namespace artgen

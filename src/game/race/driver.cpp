@@ -175,6 +175,8 @@ void race_pass() {
 
 }  // namespace
 
+const joueur* joueurs() { return jdeb; }
+
 void reset_globals() {
   free_pictures();
   DISTANCE = 30;

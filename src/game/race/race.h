@@ -42,6 +42,10 @@ void efface_bitmap(int16_t x, int16_t y, int16_t no_bitmap);
 // The results table, after the race; frees the bitmaps.
 void affiche_resultats(const joueur* jdeb);
 
+// The players of the run (nbjoueurglob of them), as the race loop keeps
+// them: read by the frontends that watch the race from outside the game.
+const joueur* joueurs();
+
 // Puts the module's globals back to their values at program start, for a new
 // run in the same process.
 void reset_globals();

@@ -1,0 +1,151 @@
+#include "frontend/party/history.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "frontend/party/csv.h"
+
+namespace party {
+
+namespace {
+
+constexpr const char* kHeader = "date,race,distance,players,key,place,finish_ms,hits";
+constexpr std::size_t kColumns = 8;
+
+template <typename T>
+std::optional<T> whole_number(const std::string& text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<HistoryRow> parse_row(const std::string& line) {
+  const auto fields = csv_fields(line);
+  if (!fields || fields->size() != kColumns || (*fields)[0].empty() || (*fields)[4].empty()) return std::nullopt;
+  const auto& f = *fields;
+  HistoryRow row;
+  row.date = f[0];
+  row.key = f[4];
+  const auto race = whole_number<int>(f[1]);
+  const auto distance = whole_number<int>(f[2]);
+  const auto players = whole_number<int>(f[3]);
+  const auto hits = whole_number<int>(f[7]);
+  if (!race || !distance || !players || !hits) return std::nullopt;
+  row.race = *race;
+  row.distance = *distance;
+  row.players = *players;
+  row.hits = *hits;
+  // A finisher has both a place and a time; a runner who did not finish, neither.
+  if (f[5].empty() != f[6].empty()) return std::nullopt;
+  if (!f[5].empty()) {
+    const auto place = whole_number<int>(f[5]);
+    const auto finish = whole_number<int64_t>(f[6]);
+    if (!place || *place < 1 || !finish) return std::nullopt;
+    row.place = *place;
+    row.finish_ms = *finish;
+  }
+  return row;
+}
+
+std::string row_line(const HistoryRow& row) {
+  return csv_line({row.date, std::to_string(row.race), std::to_string(row.distance), std::to_string(row.players),
+                   row.key, row.place > 0 ? std::to_string(row.place) : "",
+                   row.finish_ms ? std::to_string(*row.finish_ms) : "", std::to_string(row.hits)});
+}
+
+std::string system_error(const std::string& what, const std::filesystem::path& file) {
+  return "cannot " + what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path default_history_file() {
+  std::filesystem::path data;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+    data = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    data = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    return {};
+  }
+  return data / "martelo" / "races.csv";
+}
+
+std::string local_date_time(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::vector<HistoryRow> history_rows(const RaceRecord& race, int race_number, const std::string& date) {
+  std::vector<HistoryRow> rows;
+  const int players = static_cast<int>(race.runners.size());
+  for (const RunnerRecord& r : race.runners) {
+    rows.push_back(HistoryRow{date, race_number, race.distance, players, r.key, r.place, r.finish_ms,
+                              static_cast<int>(r.hits_ms.size())});
+  }
+  return rows;
+}
+
+std::string append_history(const std::filesystem::path& file, const std::vector<HistoryRow>& rows) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
+
+  const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return system_error("open", file);
+  std::string bytes;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  char last = '\n';
+  if (size == 0) {
+    bytes = std::string(kHeader) + "\n";
+  } else if (size < 0 || ::pread(fd, &last, 1, size - 1) != 1) {
+    const std::string error = system_error("read", file);
+    ::close(fd);
+    return error;
+  }
+  // A line cut by a crash is left alone, ended, and skipped by the reader.
+  if (last != '\n') bytes += '\n';
+  for (const HistoryRow& row : rows) bytes += row_line(row) + "\n";
+  // One write for the race: its rows arrive together or, after a crash, in
+  // part at the end only.
+  const bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  const std::string error = ok ? "" : system_error("write", file);
+  if (::close(fd) != 0 && ok) return system_error("close", file);
+  return error;
+}
+
+std::vector<HistoryRow> read_history(const std::filesystem::path& file) {
+  std::vector<HistoryRow> rows;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    // The last line with no line end may be one still being written, or cut.
+    if (in.eof()) break;
+    if (const auto row = parse_row(line)) rows.push_back(*row);
+  }
+  return rows;
+}
+
+}  // namespace party

@@ -1,0 +1,75 @@
+// Records a race as the game runs it, to the millisecond, from outside the
+// game.
+//
+// The one seam: the keyboard tells the recorder of every code the game
+// takes (Keyboard::on_key_taken), on the game's thread, and the recorder
+// reads the machine's clock at that moment (the clock the game reads, so a
+// key script gives the same record every run). From the game it only reads
+// what it set up before the race: the players' keys, their number and the
+// distance. It then counts as the race loop counts:
+// - the title key is the first code taken in graphics mode; the race clock
+//   starts there;
+// - in the race, a code 0 is followed by the code that is used (an extended
+//   key's scan code); Esc stops the race; any other code is a hit for every
+//   runner with that key who has not finished (players may share a key);
+// - a runner finishes on the hit that reaches the distance; the race ends
+//   when all have.
+// The game's behaviour and output do not change: nothing is written back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "frontend/party/race_record.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace party {
+
+class RaceRecorder {
+ public:
+  enum class Phase { BeforeTitle, Racing, Over };
+
+  // Listens to `machine`'s keyboard from now until destroyed.
+  explicit RaceRecorder(pc::Machine& machine);
+  ~RaceRecorder();
+  RaceRecorder(const RaceRecorder&) = delete;
+  RaceRecorder& operator=(const RaceRecorder&) = delete;
+
+  Phase phase() const;
+  // The record so far (complete once the phase is Over). Any thread.
+  RaceRecord record() const;
+  // Forgets the race, for the next run of the game on the same machine.
+  void start_over();
+
+  // Compares the record with the game's own account of the race it has
+  // just run (hits and places of every player); empty when they agree,
+  // else what differs. Call on the game's thread or once it has returned.
+  std::string disagreement_with_game() const;
+
+ private:
+  enum class Form : uint8_t { Unknown, Plain, Extended };
+
+  void on_key_taken(uint8_t code);
+  void start_race(int64_t now_us);
+  void use_code(uint8_t code, Form form, int64_t now_us);
+  void name_keys_locked();
+
+  pc::Machine& machine_;
+  mutable std::mutex mutex_;
+  Phase phase_ = Phase::BeforeTitle;
+  RaceRecord race_;
+  std::vector<int> finish_order_;  // runner indices, in the game's order
+  std::vector<bool> named_;        // the runner's key form is known
+  int64_t title_us_ = 0;
+  bool race_after_zero_ = false;   // the race loop read a 0: the next code is used
+  bool typed_after_zero_ = false;  // the keyboard's last code was an extended key's 0
+  std::array<Form, 256> form_{};   // how each code was last typed
+};
+
+}  // namespace party

@@ -1,0 +1,70 @@
+#include "frontend/party/results_text.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace party {
+
+namespace {
+
+constexpr std::size_t kKeyColumn = 15;  // "Ctrl+Backspace" and a space
+
+// The key padded to its column, counting characters rather than bytes.
+std::string key_cell(const std::string& key) {
+  std::size_t chars = 0;
+  for (const char c : key) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return key + std::string(chars < kKeyColumn ? kKeyColumn - chars : 1, ' ');
+}
+
+std::string seconds(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRId64 ".%03" PRId64 " s", ms / 1000, ms % 1000);
+  return text;
+}
+
+std::string place_cell(int place) {
+  char text[16];
+  if (place > 0) {
+    std::snprintf(text, sizeof text, "%3d. ", place);
+  } else {
+    std::snprintf(text, sizeof text, "   - ");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string photo_finish_text(const RaceRecord& race, int race_number) {
+  std::string text = "Photo finish, race " + std::to_string(race_number) + ", " + std::to_string(race.distance) +
+                     (race.distance == 1 ? " hit" : " hits") + (race.escaped ? ", stopped by Esc" : "") + ":\n";
+  int64_t winner_ms = 0;
+  for (const int i : standing_order(race)) {
+    const RunnerRecord& r = race.runners[i];
+    text += place_cell(r.place) + key_cell(r.key);
+    if (r.place == 1) winner_ms = *r.finish_ms;
+    if (r.finish_ms) {
+      text += seconds(*r.finish_ms);
+      if (r.place > 1) text += "  +" + seconds(*r.finish_ms - winner_ms);
+    } else {
+      const std::size_t hits = r.hits_ms.size();
+      text += "not finished, " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+std::string standings_text(const Standings& standings) {
+  const int races = standings.races();
+  std::string text =
+      "Standings after " + std::to_string(races) + (races == 1 ? " race" : " races") + ":\n";
+  int place = 0;
+  for (const Standing& s : standings.table()) {
+    // Equal points are parted by the count-back, so places follow rows.
+    text += place_cell(++place) + key_cell(s.key) + std::to_string(s.points) + (s.points == 1 ? " point" : " points") +
+            "\n";
+  }
+  return text;
+}
+
+}  // namespace party

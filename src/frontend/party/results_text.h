@@ -1,0 +1,20 @@
+// The photo finish and the standings as text lines (UTF-8, each ending in a
+// newline), for the screen under the game's table and for standard output.
+#pragma once
+
+#include <string>
+
+#include "frontend/party/race_record.h"
+#include "frontend/party/standings.h"
+
+namespace party {
+
+// "Photo finish, race 2, 30 hits:" then one line a runner in standing
+// order: place, key, finish time in seconds to the millisecond, and the
+// gap to the winner; runners who did not finish show their hits.
+std::string photo_finish_text(const RaceRecord& race, int race_number);
+
+// "Standings after 3 races:" then place, key and points, one line a key.
+std::string standings_text(const Standings& standings);
+
+}  // namespace party
