@@ -6,7 +6,8 @@ set -eu
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libsdl2-dev
 clang libclang-rt-dev console-data xvfb xdotool imagemagick
 help2man dpkg-dev lintian desktop-file-utils man-db x11-utils
-libboost-dev libqrencode-dev nlohmann-json3-dev"
+libboost-dev libqrencode-dev nlohmann-json3-dev
+libzbar-dev"
 
 missing=""
 for p in $packages; do

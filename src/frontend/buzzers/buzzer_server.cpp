@@ -182,6 +182,9 @@ void BuzzerServer::stop() {
   hub.thread.join();
   ended.set_value();
   watchdog.join();
+  // Whatever did not end in time ends now, so no phone waits on a silent socket.
+  for (PhoneSession* phone : hub.sockets) phone->abort();
+  for (HttpSession* page : hub.pages) page->abort();
 }
 
 uint16_t BuzzerServer::port() const { return hub_->config.port; }
@@ -207,7 +210,9 @@ void BuzzerServer::clear_assignments() {
 
 ServerStats BuzzerServer::stats() const {
   std::lock_guard lock(hub_->stats_mutex);
-  return hub_->stats;
+  ServerStats s = hub_->stats;
+  s.sockets = hub_->open_sockets;
+  return s;
 }
 
 double BuzzerServer::cpu_seconds() const {

@@ -49,7 +49,8 @@ struct PhoneCount {
 };
 
 struct ServerStats {
-  int connected = 0;
+  int sockets = 0;              // open: phones, and pages being fetched
+  int connected = 0;            // phones
   uint64_t presses = 0;
   uint64_t dropped = 0;
   uint64_t refused_join = 0;    // upgrade without the join code or a token

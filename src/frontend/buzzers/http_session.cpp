@@ -41,6 +41,8 @@ void HttpSession::start() {
 
 void HttpSession::cancel() { stream_.cancel(); }
 
+void HttpSession::abort() { stream_.close(); }
+
 void HttpSession::on_read(beast::error_code ec) {
   if (ec || hub_.stopping) return;  // the socket closes with the session
   http::request<http::empty_body> request = parser_->release();

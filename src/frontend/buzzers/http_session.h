@@ -22,6 +22,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
   void start();
   void cancel();  // the server stops
+  void abort();   // the server has stopped
 
  private:
   void on_read(boost::beast::error_code ec);

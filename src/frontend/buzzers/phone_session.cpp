@@ -36,9 +36,18 @@ PhoneSession::PhoneSession(BuzzerServer::Hub& hub, boost::asio::ip::tcp::socket 
       presses_(kMaxPressesPerSecond, std::chrono::seconds(1)),
       messages_(kMaxMessagesPerSecond, std::chrono::seconds(1)) {
   ++hub_.open_sockets;
+  hub_.sockets.insert(this);
 }
 
-PhoneSession::~PhoneSession() { --hub_.open_sockets; }
+PhoneSession::~PhoneSession() {
+  --hub_.open_sockets;
+  hub_.sockets.erase(this);
+}
+
+void PhoneSession::abort() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().close(ignored);
+}
 
 void PhoneSession::start(beast::http::request<beast::http::empty_body> upgrade) {
   ws_.set_option(phone_timeouts());
@@ -62,8 +71,11 @@ void PhoneSession::read() {
 
 void PhoneSession::on_read(beast::error_code ec) {
   if (ec) {
-    // Too large a message: the library has closed with 1009 already.
-    if (ec == websocket::error::message_too_big) hub_.count_disconnected();
+    // A message too large, text that is not UTF-8, a broken frame: the
+    // library has closed the connection with the matching code already.
+    const bool broke_protocol =
+        ec.category() == make_error_code(websocket::error::closed).category() && ec != websocket::error::closed;
+    if (broke_protocol && !closing_) hub_.count_disconnected();
     hub_.leave(*this);
     return;
   }

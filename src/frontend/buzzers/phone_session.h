@@ -31,6 +31,9 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   // Closes with a code and reason; nothing more it sends is read.
   void close(uint16_t code, std::string reason);
 
+  // Drops the connection at once: the server has stopped and waits no more.
+  void abort();
+
   const std::string& token() const { return token_; }
   std::optional<uint8_t> code() const { return code_; }
 

@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,10 +52,11 @@ struct BuzzerServer::Hub {
   ServerStats stats;
 
   bool stopping = false;
-  int open_sockets = 0;
+  std::atomic<int> open_sockets = 0;
   std::map<uint8_t, std::string> assignments;  // code -> its "player" message
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   std::set<HttpSession*> pages;                // connections still speaking HTTP
+  std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
   // Last, so that it goes first: the connections its handlers still hold
   // close while the records above are alive.
