@@ -189,6 +189,8 @@ void BuzzerServer::stop() {
 
 uint16_t BuzzerServer::port() const { return hub_->config.port; }
 
+int BuzzerServer::max_phones() const { return hub_->config.max_phones; }
+
 const std::string& BuzzerServer::join_code() const { return hub_->config.join_code; }
 
 std::string BuzzerServer::url() const {

@@ -73,6 +73,7 @@ class BuzzerServer {
   BuzzerServer& operator=(const BuzzerServer&) = delete;
 
   uint16_t port() const;
+  int max_phones() const;
   const std::string& join_code() const;
   // The page's address with the join code: what the QR code holds.
   std::string url() const;
