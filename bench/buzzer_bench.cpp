@@ -8,9 +8,9 @@
 // BM_TwentyPhonesMashing: 20 phones at 15 presses a second each; the server
 // thread's processor time as a share of one core, and the process's
 // resident memory before and after.
-// BM_OnePhoneFlooding: one phone sending 110 presses a second (just below
-// the rate that disconnects it) beside 19 mashing: what is dropped, and the
-// memory.
+// BM_OnePhoneFlooding: one phone sending 90 presses a second (three times
+// the press limit, below the message rate that disconnects it) beside 19
+// mashing: what is dropped, and the memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,8 +73,10 @@ struct Party {
         for (;;) {
           if (keyboard.read_key() != 0) continue;
           keyboard.read_key();
-          const int n = keys_read.fetch_add(1);
+          // The time first, then the count that makes it visible.
+          const int n = keys_read.load();
           if (n < static_cast<int>(read_at.size())) read_at[static_cast<std::size_t>(n)] = Clock::now();
+          keys_read.store(n + 1);
         }
       } catch (const pc::MachineHalt&) {
       }
@@ -173,7 +175,7 @@ void mash(benchmark::State& state, int phones, int rate_hz, int flood_hz, int se
 void BM_TwentyPhonesMashing(benchmark::State& state) { mash(state, 20, 15, 0, 10); }
 BENCHMARK(BM_TwentyPhonesMashing)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_OnePhoneFlooding(benchmark::State& state) { mash(state, 20, 15, 110, 10); }
+void BM_OnePhoneFlooding(benchmark::State& state) { mash(state, 20, 15, 90, 10); }
 BENCHMARK(BM_OnePhoneFlooding)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
