@@ -84,10 +84,15 @@ TEST_F(BuzzerServerTest, APhoneWithTheCodeJoinsAndItsPressesAreItsBuzzersKey) {
   ASSERT_TRUE(second->open());
   EXPECT_EQ(second->receive(), welcome(2));
 
-  ASSERT_TRUE(first->press());
-  ASSERT_TRUE(second->press());
-  ASSERT_TRUE(first->press());
-  const ServerStats s = wait_for([](const ServerStats& st) { return st.presses == 3; });
+  // Each press lands before the next is sent: two sockets' presses have no
+  // order of their own.
+  ServerStats s;
+  uint64_t sent = 0;
+  for (PhoneClient* phone : {first.get(), second.get(), first.get()}) {
+    ASSERT_TRUE(phone->press());
+    ++sent;
+    s = wait_for([sent](const ServerStats& st) { return st.presses == sent; });
+  }
   EXPECT_EQ(s.connected, 2);
   EXPECT_EQ(queued_buzzers(), (std::vector<uint8_t>{0xB0, 0xB1, 0xB0}));
 }
