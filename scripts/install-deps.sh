@@ -5,7 +5,8 @@ set -eu
 
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcairo2-dev
 fonts-dejavu-core libsdl2-dev clang libclang-rt-dev console-data xvfb xdotool imagemagick
-help2man dpkg-dev lintian desktop-file-utils man-db x11-utils"
+help2man dpkg-dev lintian desktop-file-utils man-db x11-utils
+libboost-dev libqrencode-dev nlohmann-json3-dev libzbar-dev chromium nodejs"
 
 missing=""
 for p in $packages; do
@@ -13,7 +14,21 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+# npm may come with another build of Node.js than Debian's: only asked for when missing.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
+
+# The npm packages of the browser tests, as package-lock.json pins them.
+npm_packages() {
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  if [ ! -d "$root/node_modules" ] || [ "$root/package-lock.json" -nt "$root/node_modules" ]; then
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error && touch node_modules)
+  fi
+}
+
+if [ -z "$missing" ]; then
+  npm_packages
+  exit 0
+fi
 
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
@@ -27,3 +42,4 @@ fi
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # shellcheck disable=SC2086
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+npm_packages

@@ -2,6 +2,7 @@
 // asks for: headless (--headless, --keys), the terminal (--terminal, or when
 // no display can be opened), else a window.
 #include <cstdio>
+#include <stdexcept>
 
 #include "frontend/session/options.h"
 #include "pc/exit_status.h"
@@ -27,13 +28,19 @@ int main(int argc, char** argv) {
       break;
   }
   const frontend::Options& options = cmd.options;
-  if (options.headless) return frontend::run_headless(options);
+  try {
+    if (options.headless) return frontend::run_headless(options);
 #ifdef MARTELO_HAVE_SDL
-  if (!options.terminal) {
-    if (const auto status = frontend::sdl::run_window(options)) return *status;
-  }
-  return frontend::terminal::run_terminal(options, frontend::sdl::start_sdl_audio);
+    if (!options.terminal) {
+      if (const auto status = frontend::sdl::run_window(options)) return *status;
+    }
+    return frontend::terminal::run_terminal(options, frontend::sdl::start_sdl_audio);
 #else
-  return frontend::terminal::run_terminal(options, nullptr);
+    return frontend::terminal::run_terminal(options, nullptr);
 #endif
+  } catch (const std::runtime_error& e) {
+    // What the host set up for the sitting cannot be had (the buzzers' port is taken).
+    std::fprintf(stderr, "martelo: %s\n", e.what());
+    return pc::exit_status::kUsage;
+  }
 }

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
+#include "frontend/buzzers/buzzer_codes.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
 
@@ -59,6 +61,16 @@ std::optional<ScriptKey> key_by_name(const std::string& name) {
   for (const NamedKey& k : kNamedKeys) {
     if (key == k.name) return ScriptKey{0, k.extended, k.code};
   }
+  // "Buzzer1" to "Buzzer48": a phone's or a gamepad's press.
+  constexpr std::string_view kBuzzer = "buzzer";
+  if (key.size() > kBuzzer.size() && key.starts_with(kBuzzer) && key[kBuzzer.size()] != '0') {
+    int n = 0;
+    const char* first = key.data() + kBuzzer.size();
+    const auto [ptr, ec] = std::from_chars(first, key.data() + key.size(), n);
+    if (ec == std::errc() && ptr == key.data() + key.size() && n >= 1 && n <= buzzers::kBuzzerCodes) {
+      return ScriptKey{0, true, buzzers::buzzer_code(n - 1)};
+    }
+  }
   return std::nullopt;
 }
 
@@ -98,7 +110,8 @@ KeyScript parse_key_script(std::istream& in) {
       if (!key) return error("unknown key name " + key_text);
     } else if (const auto ch = single_utf8_char(key_text)) {
       const auto byte = pc::unicode_to_cp437(*ch);
-      if (!byte) return error("\"" + key_text + "\" is not a key of the PC's keyboard");
+      // Shades and box-drawing pieces: no keyboard types them; their bytes are the buzzers'.
+      if (!byte || buzzers::is_buzzer_code(*byte)) return error("\"" + key_text + "\" is not a key of the PC's keyboard");
       key = ScriptKey{0, false, *byte};
     } else {
       return error("\"" + key_text + "\" is not one key");

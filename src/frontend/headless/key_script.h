@@ -4,7 +4,8 @@
 // key is pressed (never decreasing, at most 999999999999), KEY one printable character (UTF-8 for
 // characters beyond ASCII that code page 437 has) or a name in angle
 // brackets: <Esc> <Enter> <Space> <Backspace> <Tab> <Up> <Down> <Left>
-// <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>.
+// <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <F1> ... <F12>, and the
+// buzzers' presses <Buzzer1> ... <Buzzer48>.
 // "#" starts a comment; blank lines are skipped.
 #pragma once
 

@@ -85,6 +85,19 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.key_repeat = false;  // the default now; kept so that old command lines still run
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
+    } else if (name == "--buzzers" && needs_no_value()) {
+      if (!o.buzzers) o.buzzers = BuzzerSetting{};
+    } else if (name == "--buzzers-port" || name == "--buzzers-bind") {
+      const auto v = take_value();
+      if (!v || v->empty()) return fail(name + " needs a value");
+      if (!o.buzzers) o.buzzers = BuzzerSetting{};
+      if (name == "--buzzers-bind") {
+        o.buzzers->bind_address = *v;
+      } else {
+        unsigned long port = 0;
+        if (!parse_number(*v, 10, port) || port > 65535) return fail("--buzzers-port: a port from 0 (any free one) to 65535");
+        o.buzzers->port = static_cast<uint16_t>(port);
+      }
     } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
                name == "--gus") {
       const auto v = take_value();
@@ -127,7 +140,8 @@ std::string usage_text() {
          "                       \"T KEY\": T the time in milliseconds, KEY one\n"
          "                       character or <Esc>, <Enter>, <Space>, <Backspace>,\n"
          "                       <Tab>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>,\n"
-         "                       <PgUp>, <PgDn>, <Ins>, <Del>, <F1> ... <F12>;\n"
+         "                       <PgUp>, <PgDn>, <Ins>, <Del>, <F1> ... <F12>,\n"
+         "                       <Buzzer1> ... <Buzzer48>;\n"
          "                       # starts a comment\n"
          "  --data DIR           where the game's pictures and sounds are\n"
          "  --screenshot FILE    save the race picture as PNG when the race ends\n"
@@ -140,6 +154,12 @@ std::string usage_text() {
          "                       original PC (window); without it a held key is one\n"
          "                       press. The terminal cannot always tell a repeat from\n"
          "                       a press: where it cannot, repeats count there\n"
+         "  --buzzers            phones join as players' buzzers: a web page on the\n"
+         "                       local network, its address and QR code shown\n"
+         "  --buzzers-port N     the buzzers' web server port (default 8079; 0: any\n"
+         "                       free port); implies --buzzers\n"
+         "  --buzzers-bind ADDR  the address it listens on (default 0.0.0.0, every\n"
+         "                       interface); implies --buzzers\n"
          "  --help, --version\n";
 }
 

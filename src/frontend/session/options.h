@@ -16,6 +16,12 @@ struct GusSetting {
   uint32_t memory_kb = 1024;
 };
 
+// Phones as buzzers: the web server's port and the address it listens on.
+struct BuzzerSetting {
+  uint16_t port = 8079;
+  std::string bind_address = "0.0.0.0";  // every interface
+};
+
 struct Options {
   bool headless = false;
   bool terminal = false;
@@ -27,6 +33,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot_file;
   std::optional<std::filesystem::path> audio_out_file;
   std::optional<GusSetting> gus = GusSetting{};  // nullopt: a PC without a sound card
+  std::optional<BuzzerSetting> buzzers;          // --buzzers: phones join as players' keys
   std::vector<std::string> game_args;            // the game's arguments, program name first
 };
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/buzzers/code_pool.h"
+#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/audio_capture.h"
 #include "frontend/session/screen_picture.h"
 #include "game/game.h"
@@ -71,7 +74,26 @@ Session::Session(const Options& options, pc::Clock& clock)
   if (options.gus) {
     card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
   }
+  buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
+  if (options.buzzers) {
+    buzzers::ServerConfig config;
+    config.port = options.buzzers->port;
+    config.bind_address = options.buzzers->bind_address;
+    // Bound to one address: that is the one phones reach.
+    if (config.bind_address != "0.0.0.0" && config.bind_address != "::") config.public_host = config.bind_address;
+    phones_ = std::make_unique<buzzers::PhoneBuzzers>(config, machine_.keyboard, *buzzer_codes_);
+    phones_->announce(stdout);
+  }
   machine_.vga.on_mode_set([this](int old_mode, int new_mode) {
+    // The setup is over when the title or the race comes up: each phone
+    // whose buzzer is a player's key is told which player it is.
+    if (phones_ && new_mode == pc::Vga::kGraphicsMode) {
+      std::vector<uint8_t> keys;
+      for (int i = 0; i < race::nbjoueurglob && i < race::kMaxPlayers; ++i) {
+        keys.push_back(static_cast<uint8_t>(race::jdeb[i].touche));
+      }
+      phones_->assign_players(keys);
+    }
     if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
       save_screenshot(machine_.vga, *options_.screenshot_file);
     }

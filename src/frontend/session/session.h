@@ -20,6 +20,10 @@
 namespace frontend {
 
 class AudioCapture;
+namespace buzzers {
+class CodePool;
+class PhoneBuzzers;
+}  // namespace buzzers
 
 // Where the game's pictures and sounds are when --data is not given: the
 // "data" folder next to the binary (a build tree), else the installed
@@ -39,6 +43,7 @@ bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file);
 
 class Session {
  public:
+  // Throws std::runtime_error when the phones' server cannot listen.
   Session(const Options& options, pc::Clock& clock);
   ~Session();
   Session(const Session&) = delete;
@@ -49,6 +54,11 @@ class Session {
   pc::Clock& clock() { return clock_; }
   // Null on a PC without a card.
   pc::Gf1* card() { return card_.get(); }
+  // The codes of every buzzer of the sitting, phones and gamepads alike.
+  buzzers::CodePool& buzzer_codes() { return *buzzer_codes_; }
+  // The phones' server (--buzzers), else null. Its address and QR code have
+  // been written on standard output.
+  buzzers::PhoneBuzzers* phones() { return phones_.get(); }
 
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.
@@ -86,6 +96,8 @@ class Session {
   pc::Clock& clock_;
   pc::Machine machine_;
   std::unique_ptr<pc::Gf1> card_;
+  std::unique_ptr<buzzers::CodePool> buzzer_codes_;
+  std::unique_ptr<buzzers::PhoneBuzzers> phones_;
   std::vector<std::function<void(int, int)>> mode_observers_;
   std::vector<std::function<void(int, int)>> race_listeners_;
   std::unique_ptr<AudioCapture> capture_;

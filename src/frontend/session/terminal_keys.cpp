@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frontend/buzzers/buzzer_codes.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -135,7 +136,9 @@ void TerminalKeyDecoder::finish_utf8(std::vector<TerminalKey>& out) {
   for (std::size_t i = 1; i < len; ++i) ch = (ch << 6) | (static_cast<uint8_t>(held_[i]) & 0x3F);
   held_.clear();
   last_was_cr_ = false;
-  if (const auto byte = pc::unicode_to_cp437(ch)) out.push_back({false, *byte});
+  // Shades and box-drawing pieces (a paste) are dropped: their bytes are the buzzers'.
+  const auto byte = pc::unicode_to_cp437(ch);
+  if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back({false, *byte});
 }
 
 void TerminalKeyDecoder::flush(std::vector<TerminalKey>& out) {

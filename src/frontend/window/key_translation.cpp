@@ -1,5 +1,6 @@
 #include "frontend/window/key_translation.h"
 
+#include "frontend/buzzers/buzzer_codes.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -172,7 +173,9 @@ BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock) {
     i += ok ? len : 1;
     if (!ok || ch < 0x20 || ch == 0x7F) continue;
     if (undo_caps_lock) ch = other_case(ch);
-    if (const auto byte = pc::unicode_to_cp437(ch)) out.push_back(*byte);
+    // Shades and box-drawing pieces: no layout types them, and their bytes are the buzzers'.
+    const auto byte = pc::unicode_to_cp437(ch);
+    if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back(*byte);
   }
   return out;
 }

@@ -16,6 +16,9 @@
 
 namespace race {
 
+// The players: read by the frontends once the setup has given out the keys.
+joueur jdeb[kMaxPlayers];
+
 int16_t DISTANCE = 30;
 int16_t CHEVAUCHEMENT_Y = 0;
 int16_t res_x = 320;
@@ -39,7 +42,6 @@ const char* const kRunnerFiles[6] = {"1.nik", "2.nik", "3.nik", "4.nik", "win.ni
 const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
 
 // The driver's per-runner state and scalars.
-joueur jdeb[kMaxPlayers];
 int16_t x[kMaxPlayers], y[kMaxPlayers], ax[kMaxPlayers], ay[kMaxPlayers];
 int8_t no_bitmap_joueur[kMaxPlayers];
 uint16_t pafin;

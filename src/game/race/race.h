@@ -25,6 +25,7 @@ extern int16_t res_x;
 extern int16_t tx;
 extern int16_t ty;
 extern int16_t nbjoueurglob;
+extern joueur jdeb[kMaxPlayers];  // the players, their keys set by the setup
 extern uint8_t* bitmap[6];
 extern uint8_t* terrain;
 

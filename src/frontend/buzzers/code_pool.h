@@ -1,0 +1,43 @@
+// Hands out buzzer codes to buzzers by identity, so a buzzer that goes and
+// comes back (a phone reloading its page, a gamepad unplugged) gets its own
+// code again and so stays the same player.
+//
+// Phones and gamepads share one pool. A code stays reserved for its buzzer
+// while it is away; only when every code is taken does a newcomer get the
+// code of the buzzer that has been away the longest. Thread-safe: phones
+// claim codes on the server's thread, gamepads on the window's.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend::buzzers {
+
+class CodePool {
+ public:
+  // `size` codes, buzzer_code(0) to buzzer_code(size - 1); at most kBuzzerCodes.
+  explicit CodePool(int size);
+
+  // The code of buzzer `identity` ("phone:<token>", "pad:<guid>#<order>"),
+  // now present. Nothing when every code belongs to a buzzer that is present.
+  std::optional<uint8_t> claim(const std::string& identity);
+  // The buzzer went away; its code stays reserved for it.
+  void release(const std::string& identity);
+
+  int present() const;
+
+ private:
+  struct Slot {
+    std::string identity;  // empty: never given out
+    bool present = false;
+    uint64_t left_at = 0;  // order of leaving, for the longest away
+  };
+  mutable std::mutex mutex_;
+  std::vector<Slot> slots_;
+  uint64_t leaves_ = 0;
+};
+
+}  // namespace frontend::buzzers

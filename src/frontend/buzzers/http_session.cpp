@@ -1,0 +1,90 @@
+#include "frontend/buzzers/http_session.h"
+
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
+
+#include "frontend/buzzers/phone_page.h"
+#include "frontend/buzzers/phone_session.h"
+#include "frontend/buzzers/server_hub.h"
+
+namespace frontend::buzzers {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+// A request must come whole within this; its header within this size.
+constexpr auto kRequestTimeout = std::chrono::seconds(10);
+constexpr std::uint32_t kMaxHeaderBytes = 4096;
+}  // namespace
+
+HttpSession::HttpSession(BuzzerServer::Hub& hub, boost::asio::ip::tcp::socket socket)
+    : hub_(hub), stream_(std::move(socket)) {
+  ++hub_.open_sockets;
+  hub_.pages.insert(this);
+}
+
+HttpSession::~HttpSession() {
+  --hub_.open_sockets;
+  hub_.pages.erase(this);
+}
+
+void HttpSession::start() {
+  parser_.emplace();
+  parser_->header_limit(kMaxHeaderBytes);
+  stream_.expires_after(kRequestTimeout);
+  http::async_read(stream_, buffer_, *parser_,
+                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+}
+
+void HttpSession::cancel() { stream_.cancel(); }
+
+void HttpSession::abort() { stream_.close(); }
+
+void HttpSession::on_read(beast::error_code ec) {
+  if (ec || hub_.stopping) return;  // the socket closes with the session
+  http::request<http::empty_body> request = parser_->release();
+  if (beast::websocket::is_upgrade(request)) {
+    JoinCheck join = check_join(request.target(), hub_.config.join_code);
+    if (!join.ok) {
+      hub_.count_refused_join();
+      respond(join.http_status, "text/plain; charset=utf-8", join.refusal + "\n");
+      return;
+    }
+    stream_.expires_never();
+    auto phone = std::make_shared<PhoneSession>(hub_, stream_.release_socket(), std::move(join.token));
+    phone->start(std::move(request));
+    return;
+  }
+  const std::string_view target = request.target();
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (request.method() != http::verb::get) {
+    respond(405, "text/plain; charset=utf-8", "only GET\n");
+  } else if (path != "/") {
+    respond(404, "text/plain; charset=utf-8", "not here\n");
+  } else {
+    respond(200, "text/html; charset=utf-8", std::string(phone_page()));
+  }
+}
+
+void HttpSession::respond(unsigned status, std::string content_type, std::string body) {
+  response_.result(status);
+  response_.version(11);
+  response_.set(http::field::server, "martelo");
+  response_.set(http::field::content_type, content_type);
+  response_.set(http::field::cache_control, "no-store");
+  response_.set("X-Content-Type-Options", "nosniff");
+  // The page's address carries the join code: it is not passed on.
+  response_.set("Referrer-Policy", "no-referrer");
+  response_.body() = std::move(body);
+  response_.prepare_payload();
+  response_.keep_alive(false);  // one request a connection: nothing idles open
+  http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code, std::size_t) {
+    beast::error_code ignored;
+    self->stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+  });
+}
+
+}  // namespace frontend::buzzers

@@ -1,0 +1,27 @@
+#include "frontend/buzzers/phone_buzzers.h"
+
+#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/buzzers/player_colours.h"
+
+namespace frontend::buzzers {
+
+PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes)
+    : server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes)), qr_(make_qr(server_->url())) {}
+
+void PhoneBuzzers::announce(std::FILE* out) const {
+  std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n",
+               server_->url().c_str(), server_->join_code().c_str(), static_cast<unsigned>(server_->port()), server_->max_phones());
+  std::fputs(qr_text(qr_).c_str(), out);
+  std::fflush(out);
+}
+
+void PhoneBuzzers::assign_players(const std::vector<uint8_t>& keys) {
+  server_->clear_assignments();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!is_buzzer_code(keys[i])) continue;
+    const int player = static_cast<int>(i) + 1;
+    server_->assign(keys[i], player, player_colour(player));
+  }
+}
+
+}  // namespace frontend::buzzers

@@ -1,0 +1,37 @@
+// Phones as buzzers for one sitting (--buzzers): the server, the join
+// address and QR code told to the host, and each phone told its player once
+// the game's setup has given out the keys.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "frontend/buzzers/buzzer_server.h"
+#include "frontend/buzzers/qr.h"
+
+namespace frontend::buzzers {
+
+class PhoneBuzzers {
+ public:
+  // Starts the server; throws std::runtime_error if it cannot listen.
+  PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes);
+
+  // The address, the join code and the QR code, as text (UTF-8).
+  void announce(std::FILE* out) const;
+  // The QR code of the address, for a window to draw.
+  const QrCode& qr() const { return qr_; }
+
+  // The players' keys in player order, as the game keeps them: each key that
+  // is a buzzer's tells its phone the player's number and colour.
+  void assign_players(const std::vector<uint8_t>& keys);
+
+  BuzzerServer& server() { return *server_; }
+
+ private:
+  std::unique_ptr<BuzzerServer> server_;
+  QrCode qr_;
+};
+
+}  // namespace frontend::buzzers

@@ -1,0 +1,62 @@
+// What a phone and the buzzer server say to each other.
+//
+// The page opens the WebSocket at /ws?code=JOIN_CODE&token=TOKEN: the join
+// code shown by the program, and a token of the page's own (kept in the
+// phone's storage) by which a phone that comes back gets its buzzer again.
+// Then, as text messages of JSON:
+//   phone -> program  {"t":"press"}                      the buzzer pressed
+//   program -> phone  {"t":"welcome","buzzer":N}         connected, buzzer N (1-based)
+//                     {"t":"player","number":P,"colour":"#rrggbb"}
+//                                                        it is player P's key
+// Anything else from a phone ends its connection, with one of the close
+// codes below and a reason it can show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace frontend::buzzers {
+
+// The largest message a phone may send, in bytes.
+constexpr std::size_t kMaxPhoneMessageBytes = 128;
+
+struct JoinCheck {
+  bool ok = false;
+  std::string token;        // when ok
+  int http_status = 0;      // when refused: 400, 403 or 404
+  std::string refusal;      // when refused: said in the response
+};
+
+// Checks the target of a WebSocket upgrade ("/ws?code=...&token=...")
+// against the join code.
+JoinCheck check_join(std::string_view target, std::string_view join_code);
+
+// True for a token a page may send: 16 to 64 of A-Z a-z 0-9 _ -.
+bool valid_token(std::string_view token);
+
+enum class PhoneMessage { Press, Malformed, UnknownKind };
+
+// A text message from a phone.
+PhoneMessage parse_phone_message(std::string_view text);
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::string welcome_message(int buzzer_number);
+std::string player_message(int player_number, Rgb colour);
+
+// Close codes (RFC 6455 and the private range 4000-4999) and their reasons.
+namespace close_code {
+constexpr uint16_t kUnsupported = 1003;   // a binary message, or a message of no known kind
+constexpr uint16_t kMalformed = 1007;     // not JSON (invalid UTF-8 gets it from the library)
+constexpr uint16_t kPolicy = 1008;        // too many messages
+constexpr uint16_t kTooBig = 1009;        // above kMaxPhoneMessageBytes (sent by the library)
+constexpr uint16_t kGoingAway = 1001;     // the program stops
+constexpr uint16_t kFull = 1013;          // every phone place is taken ("try again later")
+constexpr uint16_t kReplaced = 4000;      // the same page connected again elsewhere
+}  // namespace close_code
+
+}  // namespace frontend::buzzers

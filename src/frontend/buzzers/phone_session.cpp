@@ -1,0 +1,156 @@
+#include "frontend/buzzers/phone_session.h"
+
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+
+#include "frontend/buzzers/server_hub.h"
+
+namespace frontend::buzzers {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+websocket::stream_base::timeout phone_timeouts() {
+  websocket::stream_base::timeout t;
+  // The handshake and the closing exchange; a phone on a busy network
+  // answers well within it.
+  t.handshake_timeout = std::chrono::seconds(5);
+  // A phone that has gone silent (out of range, its browser frozen) is let
+  // go after this; the server pings at half of it, so an idle phone that is
+  // there keeps its connection.
+  t.idle_timeout = std::chrono::seconds(30);
+  t.keep_alive_pings = true;
+  return t;
+}
+
+}  // namespace
+
+PhoneSession::PhoneSession(BuzzerServer::Hub& hub, boost::asio::ip::tcp::socket socket, std::string token)
+    : hub_(hub),
+      ws_(std::move(socket)),
+      token_(std::move(token)),
+      presses_(kMaxPressesPerSecond, std::chrono::seconds(1)),
+      messages_(kMaxMessagesPerSecond, std::chrono::seconds(1)) {
+  ++hub_.open_sockets;
+  hub_.sockets.insert(this);
+}
+
+PhoneSession::~PhoneSession() {
+  --hub_.open_sockets;
+  hub_.sockets.erase(this);
+}
+
+void PhoneSession::abort() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(ws_).socket().close(ignored);
+}
+
+void PhoneSession::start(beast::http::request<beast::http::empty_body> upgrade) {
+  ws_.set_option(phone_timeouts());
+  ws_.read_message_max(kMaxPhoneMessageBytes);
+  ws_.set_option(websocket::stream_base::decorator(
+      [](websocket::response_type& response) { response.set(beast::http::field::server, "martelo"); }));
+  ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->hub_.stopping) return;
+    self->hub_.admit(self);
+  });
+}
+
+void PhoneSession::admitted(uint8_t code) {
+  code_ = code;
+  read();
+}
+
+void PhoneSession::read() {
+  ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+}
+
+void PhoneSession::on_read(beast::error_code ec) {
+  if (ec) {
+    // A message too large, text that is not UTF-8, a broken frame: the
+    // library has closed the connection with the matching code already.
+    const bool broke_protocol =
+        ec.category() == make_error_code(websocket::error::closed).category() && ec != websocket::error::closed;
+    if (broke_protocol && !closing_) hub_.count_disconnected();
+    hub_.leave(*this);
+    return;
+  }
+  if (closing_) return;
+  take_message();
+  buffer_.clear();
+  if (!closing_) read();
+}
+
+void PhoneSession::take_message() {
+  const auto arrived = Clock::now();
+  if (!messages_.allow(arrived)) {
+    hub_.count_disconnected();
+    close(close_code::kPolicy, "too many messages");
+    return;
+  }
+  if (!ws_.got_text()) {
+    hub_.count_disconnected();
+    close(close_code::kUnsupported, "binary messages are not taken");
+    return;
+  }
+  switch (parse_phone_message(beast::buffers_to_string(buffer_.data()))) {
+    case PhoneMessage::Press:
+      if (presses_.allow(arrived)) {
+        hub_.press(*code_, arrived);
+      } else {
+        hub_.drop(*code_);
+      }
+      return;
+    case PhoneMessage::Malformed:
+      hub_.count_disconnected();
+      close(close_code::kMalformed, "malformed message");
+      return;
+    case PhoneMessage::UnknownKind:
+      hub_.count_disconnected();
+      close(close_code::kUnsupported, "unknown message");
+      return;
+  }
+}
+
+void PhoneSession::send(std::string message) {
+  // Only a welcome and a player's number ever go out, a handful in all; a
+  // phone that reads none of them still cannot make the queue grow far.
+  constexpr std::size_t kMaxQueued = 8;
+  if (closing_ || outbox_.size() >= kMaxQueued) return;
+  outbox_.push_back(std::move(message));
+  if (!writing_) write_next();
+}
+
+void PhoneSession::write_next() {
+  if (outbox_.empty() || closing_) {
+    writing_ = false;
+    if (closing_ && !close_sent_) close(close_reason_.code, std::string(close_reason_.reason.c_str()));
+    return;
+  }
+  writing_ = true;
+  ws_.text(true);
+  ws_.async_write(boost::asio::buffer(outbox_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->outbox_.pop_front();
+    if (ec) {
+      self->writing_ = false;
+      return;  // the read fails too, and ends the phone
+    }
+    self->write_next();
+  });
+}
+
+void PhoneSession::close(uint16_t code, std::string reason) {
+  if (close_sent_) return;
+  closing_ = true;
+  close_reason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
+  if (writing_) return;  // write_next sends it once the write is done
+  close_sent_ = true;
+  // A phone that never answers the close is let go by the handshake timeout.
+  ws_.async_close(close_reason_, [self = shared_from_this()](beast::error_code) { self->hub_.leave(*self); });
+}
+
+}  // namespace frontend::buzzers

@@ -1,0 +1,70 @@
+// Inside the buzzer server: what its connections share, touched only on the
+// server's thread (but for the counts, read from any thread under a lock).
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "frontend/buzzers/buzzer_server.h"
+#include "frontend/buzzers/code_pool.h"
+
+namespace frontend::buzzers {
+
+class PhoneSession;
+class HttpSession;
+
+// Sockets open at once, phones and pages being fetched: beyond it a new
+// connection is closed at once, so a connection flood cannot grow memory.
+constexpr int kMaxSockets = 64;
+
+struct BuzzerServer::Hub {
+  Hub(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener);
+  ~Hub();
+
+  void accept();
+  void begin_stop();
+
+  // A phone that has opened its WebSocket: it gets its code and is told
+  // so, or is closed (the party is full).
+  void admit(const std::shared_ptr<PhoneSession>& phone);
+  // A phone's connection has ended.
+  void leave(const PhoneSession& phone);
+  void press(uint8_t code, std::chrono::steady_clock::time_point arrived);
+  void drop(uint8_t code);
+  void count_refused_join();
+  void count_disconnected();
+  PhoneCount& count_of(uint8_t code);  // under stats_mutex
+
+  ServerConfig config;
+  pc::Keyboard& keyboard;
+  CodePool& codes;
+  PressListener listener;
+
+  mutable std::mutex stats_mutex;
+  ServerStats stats;
+
+  bool stopping = false;
+  std::atomic<int> open_sockets = 0;
+  std::map<uint8_t, std::string> assignments;  // code -> its "player" message
+  std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
+  std::set<HttpSession*> pages;                // connections still speaking HTTP
+  std::set<PhoneSession*> sockets;             // every phone's, admitted or not
+
+  // Last, so that it goes first: the connections its handlers still hold
+  // close while the records above are alive.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor acceptor{io};
+  boost::asio::steady_timer accept_retry{io};
+  std::thread thread;
+  clockid_t thread_clock{};
+};
+
+}  // namespace frontend::buzzers

@@ -1,0 +1,90 @@
+// What phones may say: the join check of the WebSocket's address and the
+// kinds of messages, as tables of named cases.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "frontend/buzzers/phone_protocol.h"
+
+namespace frontend::buzzers {
+namespace {
+
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+struct JoinRow {
+  const char* name;
+  std::string target;
+  int status;  // 0: accepted
+};
+
+const JoinRow kJoinRows[] = {
+    {"accepted", std::string("/ws?code=482915&token=") + kToken, 0},
+    {"token_first", std::string("/ws?token=") + kToken + "&code=482915", 0},
+    {"no_code", std::string("/ws?token=") + kToken, 403},
+    {"wrong_code", std::string("/ws?code=482916&token=") + kToken, 403},
+    {"code_prefix", std::string("/ws?code=48291&token=") + kToken, 403},
+    {"code_twice", std::string("/ws?code=482915&code=482915&token=") + kToken, 403},
+    {"empty_code", std::string("/ws?code=&token=") + kToken, 403},
+    {"no_query", "/ws", 403},
+    {"no_token", "/ws?code=482915", 400},
+    {"short_token", "/ws?code=482915&token=abc", 400},
+    {"token_with_slash", "/ws?code=482915&token=0123456789abcdef/123", 400},
+    {"long_token", "/ws?code=482915&token=" + std::string(65, 'a'), 400},
+    {"other_path", std::string("/socket?code=482915&token=") + kToken, 404},
+    {"root", "/", 404},
+};
+
+class JoinCheckTable : public testing::TestWithParam<JoinRow> {};
+
+TEST_P(JoinCheckTable, AcceptsOnlyTheJoinCodeAndAToken) {
+  const JoinRow& row = GetParam();
+  const JoinCheck check = check_join(row.target, "482915");
+  EXPECT_EQ(check.ok, row.status == 0);
+  EXPECT_EQ(check.http_status, row.status);
+  if (check.ok) {
+    EXPECT_EQ(check.token, kToken);
+  } else {
+    EXPECT_FALSE(check.refusal.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, JoinCheckTable, testing::ValuesIn(kJoinRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MessageRow {
+  const char* name;
+  std::string text;
+  PhoneMessage expected;
+};
+
+const MessageRow kMessageRows[] = {
+    {"press", R"({"t":"press"})", PhoneMessage::Press},
+    {"press_spaced", R"( { "t" : "press" } )", PhoneMessage::Press},
+    {"not_json", R"({"t":"press")", PhoneMessage::Malformed},
+    {"empty", "", PhoneMessage::Malformed},
+    {"plain_word", "press", PhoneMessage::Malformed},
+    {"other_kind", R"({"t":"hello"})", PhoneMessage::UnknownKind},
+    {"extra_field", R"({"t":"press","n":1})", PhoneMessage::UnknownKind},
+    {"kind_not_string", R"({"t":1})", PhoneMessage::UnknownKind},
+    {"array", R"(["press"])", PhoneMessage::UnknownKind},
+    {"number", "42", PhoneMessage::UnknownKind},
+};
+
+class PhoneMessageTable : public testing::TestWithParam<MessageRow> {};
+
+TEST_P(PhoneMessageTable, IsTakenOnlyWhenAPress) {
+  EXPECT_EQ(parse_phone_message(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PhoneMessageTable, testing::ValuesIn(kMessageRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhoneMessages, TheServersMessagesAreTheDocumentedJson) {
+  EXPECT_EQ(nlohmann::json::parse(welcome_message(7)), nlohmann::json::parse(R"({"t":"welcome","buzzer":7})"));
+  EXPECT_EQ(nlohmann::json::parse(player_message(3, Rgb{255, 16, 0})),
+            nlohmann::json::parse(R"({"t":"player","number":3,"colour":"#ff1000"})"));
+}
+
+}  // namespace
+}  // namespace frontend::buzzers

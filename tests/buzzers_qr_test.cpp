@@ -1,0 +1,106 @@
+// The join QR code: decoded back by a reader (zbar), as the window's grid
+// and as the terminal's text.
+#include <gtest/gtest.h>
+#include <zbar.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/buzzers/qr.h"
+
+namespace frontend::buzzers {
+namespace {
+
+constexpr const char* kUrl = "http://192.168.1.20:8079/?code=482915";
+
+// Reads the QR codes in a grey picture; what they hold.
+std::vector<std::string> decode(const std::vector<uint8_t>& grey, int width, int height) {
+  using namespace zbar;  // in C++ the header puts its C interface in a namespace
+  std::vector<std::string> found;
+  zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+  zbar_image_t* image = zbar_image_create();
+  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
+  if (zbar_scan_image(scanner, image) > 0) {
+    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s != nullptr; s = zbar_symbol_next(s)) {
+      found.emplace_back(zbar_symbol_get_data(s));
+    }
+  }
+  zbar_image_destroy(image);
+  zbar_image_scanner_destroy(scanner);
+  return found;
+}
+
+// The grid drawn `scale` pixels a module, dark modules black.
+std::vector<uint8_t> picture(const QrCode& qr, int scale) {
+  const int side = qr.size * scale;
+  std::vector<uint8_t> grey(static_cast<std::size_t>(side * side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) grey[static_cast<std::size_t>(y * side + x)] = qr.is_dark(x / scale, y / scale) ? 0 : 255;
+  }
+  return grey;
+}
+
+TEST(JoinQrCode, HoldsTheAddress) {
+  const QrCode qr = make_qr(kUrl);
+  ASSERT_GT(qr.size, 0);
+  EXPECT_EQ(decode(picture(qr, 4), qr.size * 4, qr.size * 4), std::vector<std::string>{kUrl});
+}
+
+TEST(JoinQrCode, HasItsQuietMarginAndAFinderInTheCorner) {
+  const QrCode qr = make_qr(kUrl, 2);
+  ASSERT_GT(qr.size, 0);
+  for (int i = 0; i < qr.size; ++i) {
+    EXPECT_FALSE(qr.is_dark(i, 0) || qr.is_dark(i, 1) || qr.is_dark(0, i) || qr.is_dark(1, i));
+  }
+  // The finder pattern: a dark 7 x 7 ring, a light ring, a dark 3 x 3 centre.
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+      const bool centre = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+      EXPECT_EQ(qr.is_dark(2 + x, 2 + y), ring || centre) << x << "," << y;
+    }
+  }
+}
+
+// The terminal's text read back into a picture: each character is two
+// modules one above the other, a block's halves light (on a dark terminal).
+TEST(JoinQrCode, AsTerminalTextReadsBack) {
+  const QrCode qr = make_qr(kUrl);
+  const std::string text = qr_text(qr);
+  const int side = qr.size;
+  std::vector<uint8_t> grey(static_cast<std::size_t>(side * (side + 1)), 0);
+  int row = 0, column = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\n') {
+      EXPECT_EQ(column, side);
+      row += 2, column = 0, ++i;
+      continue;
+    }
+    bool top = false, bottom = false;
+    if (text.compare(i, 3, "\u2588") == 0) top = bottom = true, i += 3;
+    else if (text.compare(i, 3, "\u2580") == 0) top = true, i += 3;
+    else if (text.compare(i, 3, "\u2584") == 0) bottom = true, i += 3;
+    else if (text[i] == ' ') ++i;
+    else FAIL() << "unexpected character at " << i;
+    grey[static_cast<std::size_t>(row * side + column)] = top ? 255 : 0;
+    grey[static_cast<std::size_t>((row + 1) * side + column)] = bottom ? 255 : 0;
+    ++column;
+  }
+  EXPECT_EQ(row, side + 1);  // an odd size: the last line holds one row
+  // Light modules are blocks: the picture is the code as printed. Scaled up for the reader.
+  std::vector<uint8_t> positive;
+  constexpr int kScale = 4;
+  for (int y = 0; y < side * kScale; ++y) {
+    for (int x = 0; x < side * kScale; ++x) positive.push_back(grey[static_cast<std::size_t>((y / kScale) * side + x / kScale)]);
+  }
+  EXPECT_EQ(decode(positive, side * kScale, side * kScale), std::vector<std::string>{kUrl});
+}
+
+TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
+
+}  // namespace
+}  // namespace frontend::buzzers
