@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh
+.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh format
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
@@ -57,6 +57,11 @@ package: build
 
 bench: build
 	./scripts/bench.sh $(BUILD)
+
+# Rewrites the C++ sources in the style of .clang-format.
+FORMAT_DIRS ?= src tests bench fuzz support tools
+format: deps
+	find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -7,13 +7,16 @@
 #include <cstring>
 #include <vector>
 
-#include "gf1_ports.h"
+#include "gf1_workload.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
-constexpr uint16_t kBase = bench::kGf1Base;
+using testing_support::Gf1Card;
+
+constexpr uint16_t kBase = 0x240;
 
 // Seconds of audio per second of CPU: the multiple of real time.
 benchmark::Counter real_time_multiple(std::size_t frames, int rate_hz) {
@@ -21,9 +24,9 @@ benchmark::Counter real_time_multiple(std::size_t frames, int rate_hz) {
 }
 
 void BM_Gf1Render14Voices(benchmark::State& state) {
-  pc::PortBus bus;
-  pc::Gf1 card(bus, {kBase, 1024});
-  bench::gf1_start_fourteen_voices(bus);
+  Gf1Card gf1({kBase, 1024});
+  pc::Gf1& card = gf1.card;
+  bench::start_fourteen_voices(gf1);
   const auto frames = static_cast<std::size_t>(state.range(0));
   std::vector<int16_t> out(2 * frames);
   for (auto _ : state) {
@@ -51,16 +54,16 @@ void BM_Gf1CopyReference(benchmark::State& state) {
 BENCHMARK(BM_Gf1CopyReference)->Arg(1024);
 
 void BM_Gf1RegisterSelect(benchmark::State& state) {
-  pc::PortBus bus;
-  pc::Gf1 card(bus, {kBase, 1024});
+  Gf1Card gf1({kBase, 1024});
+  pc::PortBus& bus = gf1.bus;
   uint8_t reg = 0;
   for (auto _ : state) bus.out8(kBase + 0x103, static_cast<uint8_t>(reg++ & 0x0F));
 }
 BENCHMARK(BM_Gf1RegisterSelect);
 
 void BM_Gf1DataLowWord(benchmark::State& state) {
-  pc::PortBus bus;
-  pc::Gf1 card(bus, {kBase, 1024});
+  Gf1Card gf1({kBase, 1024});
+  pc::PortBus& bus = gf1.bus;
   bus.out8(kBase + 0x103, 0x01);  // frequency control
   uint16_t value = 0;
   for (auto _ : state) bus.out16(kBase + 0x104, value++);

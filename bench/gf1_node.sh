@@ -18,7 +18,7 @@ mkdir -p "$out"
 pc="$root/src/pc"
 # Debian's emcc finds its node modules (acorn) only through NODE_PATH.
 # With WebAssembly's 128-bit vectors (-msimd128; node has them).
-NODE_PATH=/usr/share/nodejs emcc -std=c++20 -O2 -msimd128 -Wall -Wextra -I"$root/src" -I"$root/bench" -sENVIRONMENT=node \
-  "$root/bench/wasm/gf1_mixer.cpp" "$pc/gf1.cpp" "$pc/gf1_mix.cpp" "$pc/gf1_voice.cpp" "$pc/gf1_levels.cpp" \
-  "$pc/bus.cpp" -o "$out/gf1_mixer.js"
+NODE_PATH=/usr/share/nodejs emcc -std=c++20 -O2 -msimd128 -Wall -Wextra -I"$root/src" -I"$root" -I"$root/bench" \
+  -sENVIRONMENT=node "$root/bench/wasm/gf1_mixer.cpp" "$pc/gf1.cpp" "$pc/gf1_mix.cpp" "$pc/gf1_voice.cpp" \
+  "$pc/gf1_levels.cpp" "$pc/bus.cpp" "$root/support/gf1_ports.cpp" -o "$out/gf1_mixer.js"
 node --no-experimental-fetch "$out/gf1_mixer.js"

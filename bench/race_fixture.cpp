@@ -1,7 +1,6 @@
 #include "race_fixture.h"
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,23 +10,16 @@ namespace {
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr uint8_t kTransparent = 215;
+
+std::vector<uint8_t> setup_bytes(int players) {
+  std::vector<uint8_t> bytes{static_cast<uint8_t>('0' + players)};
+  for (int i = 0; i < players; ++i) bytes.push_back(player_key(i));
+  return bytes;
+}
+
 }  // namespace
 
-SetupDir::SetupDir(int players) : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "martelo-bench-XXXXXX").string();
-  dir_ = mkdtemp(pattern.data());
-  std::ofstream setup(dir_ / "setup.mrt", std::ios::binary);
-  setup.put(static_cast<char>('0' + players));
-  for (int i = 0; i < players; ++i) setup.put(static_cast<char>(player_key(i)));
-  setup.close();
-  std::filesystem::current_path(dir_);
-}
-
-SetupDir::~SetupDir() {
-  std::error_code ec;
-  std::filesystem::current_path(previous_, ec);
-  std::filesystem::remove_all(dir_, ec);
-}
+SetupDir::SetupDir(int players) : in_dir_(dir_.path()) { dir_.write("setup.mrt", setup_bytes(players)); }
 
 Picture read_picture(const std::string& name) {
   std::ifstream in(std::filesystem::path(MARTELO_DATA_DIR) / name, std::ios::binary);

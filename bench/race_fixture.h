@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace bench {
 
@@ -20,13 +21,10 @@ inline uint8_t player_key(int i) { return static_cast<uint8_t>('a' + i); }
 class SetupDir {
  public:
   explicit SetupDir(int players);
-  ~SetupDir();
-  SetupDir(const SetupDir&) = delete;
-  SetupDir& operator=(const SetupDir&) = delete;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  testing_support::TempDir dir_;
+  testing_support::InDirectory in_dir_;
 };
 
 struct Picture {

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/machine.h"
 #include "game/screen/algraphi.h"
+#include "support/bound_machine.h"
 
 namespace {
 
-struct BoundMachine {
-  BoundMachine() { machine.console.set_mirror(nullptr); }
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
-};
+using testing_support::BoundMachine;
 
 // The driver's track copy: Putpixel2(i, 0, c) for the 64000 pixels.
 void BM_TrackCopyPutpixel2(benchmark::State& state) {

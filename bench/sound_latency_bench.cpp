@@ -18,16 +18,18 @@
 #include <thread>
 #include <vector>
 
-#include "gf1_ports.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint16_t kBase = bench::kGf1Base;
+using testing_support::Gf1Card;
+
+constexpr uint16_t kBase = 0x240;
 constexpr int kVoice = 0;
 constexpr uint32_t kSampleStart = 0x100;
 constexpr uint32_t kSampleLength = 0x4000;
@@ -35,39 +37,35 @@ constexpr int kStarts = 200;
 
 // The card as the game leaves it: running, 15 voices, output on, and a loud
 // square wave in its memory.
-void prepare_card(pc::PortBus& bus) {
-  bench::gf1_power_up(bus, 15);
-  for (uint32_t i = 0; i < kSampleLength; ++i) {
-    bench::gf1_write16(bus, 0x43, static_cast<uint16_t>(kSampleStart + i));
-    bench::gf1_write8(bus, 0x44, 0);
-    bus.out8(kBase + 0x107, (i / 32) % 2 ? 0x60 : 0xA0);
-  }
+void prepare_card(Gf1Card& gf1) {
+  gf1.power_up(15);
+  for (uint32_t i = 0; i < kSampleLength; ++i) gf1.poke(kSampleStart + i, (i / 32) % 2 ? 0x60 : 0xA0);
 }
 
 // The game's sequence for a one-shot start: stopped, placed, started.
-void start_voice(pc::PortBus& bus) {
-  bus.out8(kBase + 0x102, kVoice);
-  bench::gf1_write8(bus, 0x00, 0x03);
-  bench::gf1_write16(bus, 0x01, 550);
-  bench::gf1_write16(bus, 0x09, 0xFFF0);
-  bench::gf1_write8(bus, 0x0C, 7);
-  bench::gf1_write_location(bus, 0x02, kSampleStart);
-  bench::gf1_write_location(bus, 0x04, kSampleStart + kSampleLength - 1);
-  bench::gf1_write_location(bus, 0x0A, kSampleStart);
-  bench::gf1_write8(bus, 0x00, 0x00);
+void start_voice(Gf1Card& gf1) {
+  gf1.select_voice(kVoice);
+  gf1.write8(0x00, 0x03);
+  gf1.write16(0x01, 550);
+  gf1.write16(0x09, 0xFFF0);
+  gf1.write8(0x0C, 7);
+  gf1.write_location(0x02, kSampleStart);
+  gf1.write_location(0x04, kSampleStart + kSampleLength - 1);
+  gf1.write_location(0x0A, kSampleStart);
+  gf1.write8(0x00, 0x00);
 }
 
-void stop_voice(pc::PortBus& bus) {
-  bus.out8(kBase + 0x102, kVoice);
-  bench::gf1_write8(bus, 0x00, 0x03);
+void stop_voice(Gf1Card& gf1) {
+  gf1.select_voice(kVoice);
+  gf1.write8(0x00, 0x03);
 }
 
 void BM_VoiceStartToCallback(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  pc::PortBus bus;
-  pc::Gf1 card(bus, pc::Gf1Config{kBase, 1024});
-  prepare_card(bus);
+  Gf1Card gf1(pc::Gf1Config{kBase, 1024});
+  pc::Gf1& card = gf1.card;
+  prepare_card(gf1);
   std::string error;
   auto audio = frontend::sdl::SdlAudio::open(card, error);
   if (!audio) {
@@ -81,7 +79,7 @@ void BM_VoiceStartToCallback(benchmark::State& state) {
     for (int n = 0; n < kStarts; ++n) {
       std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
       const auto started = Clock::now();
-      start_voice(bus);
+      start_voice(gf1);
       // The card moves a voice only while it renders it, inside the callback.
       while (card.voice_state(kVoice).address == kSampleStart) {
         if (Clock::now() - started > std::chrono::seconds(1)) {
@@ -91,7 +89,7 @@ void BM_VoiceStartToCallback(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
       }
       delays_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
-      stop_voice(bus);
+      stop_voice(gf1);
     }
   }
   std::sort(delays_ms.begin(), delays_ms.end());

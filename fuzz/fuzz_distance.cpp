@@ -24,11 +24,11 @@ bool accepted(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::BoundMachine pc;
+  static testing_support::BoundMachine pc;
   fuzz::enter_workspace();  // empty: no picture can be found here
   const std::string argument = fuzz::c_string(data, size);
 
-  fuzz::ConsoleCapture console(pc.machine.console);
+  testing_support::ConsoleCapture console(pc.machine.console);
   const int status = frontend::run_game(pc.machine, {"martelo", argument});
   if (accepted(argument)) {
     FUZZ_CHECK(status == 1);

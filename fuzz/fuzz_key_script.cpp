@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::filesystem::remove("setup.mrt");
   std::filesystem::remove("setup.mrt.new");
-  fuzz::BoundMachine pc;
+  testing_support::BoundMachine pc;
   pc.machine.files.set_data_dir(MARTELO_DATA_DIR);
   frontend::ScriptFeed feed(std::move(script.keys), pc.clock, pc.machine.keyboard);
   pc.machine.keyboard.set_feed(&feed);

@@ -7,7 +7,7 @@
 #include "game/images/picnik.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::BoundMachine pc;
+  static testing_support::BoundMachine pc;
   fuzz::enter_workspace();
   fuzz::write_file("f.nik", data, size);
 

@@ -52,7 +52,7 @@ void decode(const uint8_t* data, size_t size, Expected& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::BoundMachine pc;
+  static testing_support::BoundMachine pc;
   static Expected expected;
   fuzz::enter_workspace();
   fuzz::write_file("f.pcx", data, size);

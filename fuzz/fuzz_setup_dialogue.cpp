@@ -24,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enter_workspace();
   std::filesystem::remove("setup.mrt");
   std::filesystem::remove("setup.mrt.new");
-  fuzz::BoundMachine pc;  // a new keyboard each time: the last one was closed
+  testing_support::BoundMachine pc;  // a fresh game on a new keyboard each time: the last one was closed
   for (size_t i = 0; i < size; ++i) pc.machine.keyboard.push_ascii(data[i]);
   pc.machine.keyboard.close_input();
 
-  race::reset_globals();
   race::joueur jd[race::kMaxPlayers] = {};
   int16_t result = -1;
   try {

@@ -7,14 +7,14 @@
 #include "game/race/race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::BoundMachine pc;
+  static testing_support::BoundMachine pc;
   fuzz::enter_workspace();
   fuzz::write_file("setup.mrt", data, size);
 
   race::joueur jd[race::kMaxPlayers];
   for (auto& j : jd) j = race::joueur{9, 9, 9, 9.0f, 'q', 9};
   race::nbjoueurglob = 33;
-  fuzz::ConsoleCapture console(pc.machine.console);
+  testing_support::ConsoleCapture console(pc.machine.console);
   const int16_t result = race::initjoueur(jd);
   const std::string said = console.text();
 

@@ -1,36 +1,19 @@
 #include "fuzz_support.h"
 
 #include <sanitizer/common_interface_defs.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#include "support/temp_dir.h"
 
 namespace fuzz {
 
-namespace {
-
-std::filesystem::path& workspace_path() {
-  static std::filesystem::path path;
-  return path;
-}
-
-void remove_workspace() {
-  std::error_code ec;
-  std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-  std::filesystem::remove_all(workspace_path(), ec);
-}
-
-}  // namespace
-
+// Statics: the directory stays current for the process's life, and is left
+// and removed (in the reverse order) at its exit.
 void enter_workspace() {
-  if (!workspace_path().empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "martelo-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) fail(__FILE__, __LINE__, "cannot make a temporary directory");
-  workspace_path() = pattern;
-  std::filesystem::current_path(workspace_path());
-  std::atexit(remove_workspace);
+  static testing_support::TempDir dir;
+  static testing_support::InDirectory in_dir(dir.path());
 }
 
 void write_file(const char* name, const uint8_t* data, std::size_t size) {
@@ -44,28 +27,6 @@ std::string c_string(const uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   return text;
-}
-
-BoundMachine::BoundMachine() {
-  machine.console.set_mirror(nullptr);
-  machine.keyboard.set_feed(&no_keys_);
-}
-
-ConsoleCapture::ConsoleCapture(pc::Console& console) : console_(console) {
-  stream_ = open_memstream(&text_, &size_);
-  if (stream_ == nullptr) fail(__FILE__, __LINE__, "open_memstream failed");
-  console_.set_mirror(stream_);
-}
-
-ConsoleCapture::~ConsoleCapture() {
-  console_.set_mirror(nullptr);
-  std::fclose(stream_);
-  std::free(text_);
-}
-
-std::string ConsoleCapture::text() {
-  std::fflush(stream_);
-  return std::string(text_, size_);
 }
 
 // Said through the sanitizers' report channel, which stays open when the

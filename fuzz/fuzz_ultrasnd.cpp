@@ -6,13 +6,15 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "game/game.h"
 #include "pc/gf1.h"
 #include "game/sound/gus.h"
 
 namespace {
 
+// ULTRASND is read from the process's own environment, where setenv puts it.
 struct Card {
-  fuzz::BoundMachine pc;
+  testing_support::BoundMachine pc{testing_support::BoundMachine::Ultrasnd::FromHost};
   pc::Gf1 gf1{pc.machine.bus, pc::Gf1Config{0x240, 256}};
 };
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(sound::get_env_base_gus() == expected);
 
-  sound::reset_gus_globals();
+  game::reset_globals();
   FUZZ_CHECK(sound::initgus() == 1);
   FUZZ_CHECK(sound::GusBase == 0x240 && sound::GusMem == 256 * 1024);
   return 0;

@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "pc/gf1.h"
+#include "support/card_machine.h"
 #include "game/sound/gus.h"
 #include "game/sound/gusmotor.h"
 #include "game/sound/litwav.h"
@@ -19,12 +20,9 @@ namespace {
 constexpr uint32_t kCardBytes = 256 * 1024;
 
 struct Card {
-  Card() {
-    pc.machine.environment.set("ULTRASND", "240");
-    FUZZ_CHECK(sound::initgus() == 1 && sound::GusMem == kCardBytes);
-  }
-  fuzz::BoundMachine pc;
-  pc::Gf1 gf1{pc.machine.bus, pc::Gf1Config{0x240, kCardBytes / 1024}};
+  Card() { FUZZ_CHECK(pc.found == 1 && sound::GusMem == kCardBytes); }
+  testing_support::CardMachine pc{kCardBytes / 1024};
+  pc::Gf1& gf1 = pc.card;
 };
 
 uint32_t le(const uint8_t* p, int bytes) {
@@ -119,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_upload(card, data, size, r, addr, low_memory, end, freq);
   }
 
-  // The bank: the same file twice, packed from address 1.
+  // The bank: the same file twice, packed from address 1, into a bank
+  // emptied of the last input's (the card stays found).
   sound::reset_bank_globals();
   sound::DO_LOWMEM_IN_LOAD_PETIT_WAV = 0;
   const char* const list[] = {"f.wav", "f.wav", ""};

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/wav_file.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using Bytes = std::vector<uint8_t>;
+using testing_support::Bytes;
+using testing_support::put16;
 
 namespace {
 
@@ -40,18 +43,6 @@ void copy_data(const fs::path& data_dir, const std::string& target, const std::s
          Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
 }
-
-void put16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(Bytes& b, uint32_t v) {
-  put16(b, static_cast<uint16_t>(v));
-  put16(b, static_cast<uint16_t>(v >> 16));
-}
-
-void put_text(Bytes& b, const std::string& text) { b.insert(b.end(), text.begin(), text.end()); }
 
 Bytes nik(int16_t width, int16_t height, std::size_t pixels) {
   Bytes b;
@@ -108,50 +99,33 @@ void pcx_seeds() {
 }
 
 struct Wav {
-  uint16_t channels = 1;
-  uint32_t rate_hz = 11025;
-  uint16_t bits = 8;
+  int16_t channels = 1;
+  int32_t rate_hz = 11025;
+  int16_t bits = 8;
   std::size_t data_bytes = 64;
   bool fmt = true;
   bool data = true;
   int64_t size_field = -1;  // -1: the true size
-  bool list_chunk = false;
+  bool list_chunk = false;  // a LIST chunk first, that holds the word "data"
 };
 
 Bytes wav(const Wav& w) {
-  Bytes body;
-  put_text(body, "WAVE");
-  if (w.list_chunk) {
-    put_text(body, "LIST");
-    put32(body, 8);
-    put_text(body, "INFOdata");
-  }
-  if (w.fmt) {
-    put_text(body, "fmt ");
-    put32(body, 16);
-    put16(body, 1);
-    put16(body, w.channels);
-    put32(body, w.rate_hz);
-    put32(body, w.rate_hz * w.channels * (w.bits / 8));
-    put16(body, static_cast<uint16_t>(w.channels * (w.bits / 8)));
-    put16(body, w.bits);
-  }
-  if (w.data) {
-    put_text(body, "data");
-    put32(body, w.size_field < 0 ? static_cast<uint32_t>(w.data_bytes) : static_cast<uint32_t>(w.size_field));
-    for (std::size_t i = 0; i < w.data_bytes; ++i) body.push_back(static_cast<uint8_t>(i * 13));
-  }
-  Bytes b;
-  put_text(b, "RIFF");
-  put32(b, static_cast<uint32_t>(body.size()));
-  b.insert(b.end(), body.begin(), body.end());
-  return b;
+  testing_support::WavLayout layout;
+  layout.channels = w.channels;
+  layout.rate_hz = w.rate_hz;
+  layout.bits = w.bits;
+  for (std::size_t i = 0; i < w.data_bytes; ++i) layout.data.push_back(static_cast<uint8_t>(i * 13));
+  if (w.size_field >= 0) layout.data_size_field = static_cast<uint32_t>(w.size_field);
+  if (w.list_chunk) layout.chunks_before_fmt.push_back(testing_support::chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'd', 'a', 't', 'a'}));
+  layout.with_fmt = w.fmt;
+  layout.with_data = w.data;
+  return testing_support::wav_bytes(layout);
 }
 
 void wav_seeds() {
   seed("fuzz_wav", "8-mono", wav({}));
   seed("fuzz_wav", "16-stereo", wav({.channels = 2, .rate_hz = 22050, .bits = 16, .data_bytes = 128}));
-  for (uint16_t bits : {4, 12, 24, 32}) seed("fuzz_wav", "bits-" + std::to_string(bits), wav({.bits = bits}));
+  for (int16_t bits : {4, 12, 24, 32}) seed("fuzz_wav", "bits-" + std::to_string(bits), wav({.bits = bits}));
   seed("fuzz_wav", "no-channels", wav({.channels = 0}));
   seed("fuzz_wav", "many-channels", wav({.channels = 0x7FFF}));
   seed("fuzz_wav", "no-fmt", wav({.fmt = false}));

@@ -9,6 +9,7 @@
 #include "game/images/picnik.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
+#include "support/bound_machine.h"
 
 namespace {
 
@@ -96,10 +97,7 @@ TEST(ArtgenPictures, TheTrackNeverUsesTheTransparentColour) {
 }
 
 TEST(ArtgenPictures, TheGamesReadersLoadEveryFile) {
-  pc::VirtualClock clock;
-  pc::Machine machine(clock);
-  machine.console.set_mirror(nullptr);
-  pc::MachineBinding bind(machine);
+  testing_support::BoundMachine pc;
   const std::string dir = data_dir().string() + "/";
   int16_t tx = 0, ty = 0;
   uint8_t* buf = nullptr;

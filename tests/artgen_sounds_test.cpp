@@ -7,9 +7,10 @@
 #include <string>
 
 #include "artgen_files.h"
+#include "game/sound/litwav.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
-#include "game/sound/litwav.h"
+#include "support/bound_machine.h"
 
 namespace {
 
@@ -108,10 +109,7 @@ TEST(ArtgenSounds, TheTwoStepGruntsAreShapedDifferently) {
 }
 
 TEST(ArtgenSounds, TheGamesWavReaderFindsFormatAndData) {
-  pc::VirtualClock clock;
-  pc::Machine machine(clock);
-  machine.console.set_mirror(nullptr);
-  pc::MachineBinding bind(machine);
+  testing_support::BoundMachine pc;
   for (const SoundCase& c : kSounds) {
     sound::wavfmt fmt{};
     const std::string file = (data_dir() / c.name).string();

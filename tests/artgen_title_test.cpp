@@ -11,6 +11,7 @@
 #include "game/images/viewpcx.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
+#include "support/bound_machine.h"
 
 namespace {
 
@@ -98,10 +99,8 @@ TEST_F(ArtgenTitle, PaletteIsTheTrackPaletteWidenedTo8Bits) {
 }
 
 TEST_F(ArtgenTitle, TheGamesViewerShowsItWithTheTrackPalette) {
-  pc::VirtualClock clock;
-  pc::Machine machine(clock);
-  machine.console.set_mirror(nullptr);
-  pc::MachineBinding bind(machine);
+  testing_support::BoundMachine pc;
+  pc::Machine& machine = pc.machine;
   const std::string file = (data_dir() / "PRESENT.PCX").string();
   EXPECT_EQ(images::check_pcx(file.c_str()), 1);
   images::viewpcx(file.c_str());

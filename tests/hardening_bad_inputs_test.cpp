@@ -23,13 +23,15 @@
 
 #include "game/images/picnik.h"
 #include "game/images/viewpcx.h"
-#include "pc/gf1.h"
-#include "pc/machine.h"
 #include "game/race/race.h"
 #include "game/sound/gus.h"
 #include "game/sound/gusmotor.h"
 #include "game/sound/wav_upload.h"
+#include "pc/gf1.h"
+#include "pc/machine.h"
 #include "sound_support.h"
+#include "support/bound_machine.h"
+#include "support/console_capture.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -99,13 +101,13 @@ Bytes palette_block(uint8_t marker) {
 }
 
 Bytes wav(int16_t channels, int16_t bits, std::size_t data_bytes, std::optional<uint32_t> size_field = {}) {
-  sound_test::WavLayout w;
+  testing_support::WavLayout w;
   w.channels = channels;
   w.bits = bits;
   w.rate_hz = 11025;
-  w.data = sound_test::ramp(data_bytes, 1);
+  w.data = testing_support::ramp(data_bytes, 1);
   w.data_size_field = size_field;
-  return sound_test::wav_bytes(w);
+  return testing_support::wav_bytes(w);
 }
 
 Bytes wav_without(const std::string& tag) {
@@ -128,17 +130,7 @@ Bytes repeat(uint8_t byte, std::size_t n) { return Bytes(n, byte); }
 // ---- Answers ------------------------------------------------------------
 
 struct Row : ::testing::TestWithParam<BadInput> {
-  Row() : in_dir(dir.path()) {
-    machine.console.set_mirror(nullptr);
-    machine.environment.set("ULTRASND", std::nullopt);
-    race::reset_globals();
-    sound::reset_gus_globals();
-    sound::reset_bank_globals();
-  }
-  ~Row() override {
-    sound::reset_gus_globals();
-    sound::reset_bank_globals();
-  }
+  Row() : in_dir(dir.path()) {}
 
   void write(const char* name, const Bytes& bytes) {
     if (bytes != kAbsent) dir.write(name, bytes);
@@ -195,17 +187,11 @@ struct Row : ::testing::TestWithParam<BadInput> {
 
   Answer setup_answer(const Bytes& input) {
     write("setup.mrt", input);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    machine.console.set_mirror(out);
+    testing_support::ConsoleCapture console(machine.console);
     race::joueur jd[race::kMaxPlayers] = {};
     race::nbjoueurglob = 7;
     const int16_t status = race::initjoueur(jd);
-    machine.console.set_mirror(nullptr);
-    std::fclose(out);
-    const std::string said(buffer, size);
-    std::free(buffer);
+    const std::string said = console.text();
     std::string effect = "players kept (" + std::to_string(race::nbjoueurglob) + ")";
     if (status == 0) {
       effect = std::to_string(race::nbjoueurglob) + " players:";
@@ -277,9 +263,8 @@ struct Row : ::testing::TestWithParam<BadInput> {
 
   TempDir dir;
   InDirectory in_dir;
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
+  testing_support::BoundMachine pc;
+  pc::Machine& machine = pc.machine;
 };
 
 TEST_P(Row, GetsItsAnswer) {

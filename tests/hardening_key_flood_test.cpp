@@ -23,6 +23,7 @@
 #include "frontend/session/session.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
+#include "support/console_capture.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -222,10 +223,7 @@ TEST(KeyFlood, ATypistPushingIntoTheKeyboardWhileTheGameRuns) {
 
   TypistCalendarClock clock;
   pc::Machine machine(clock);
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* console = open_memstream(&text, &size);
-  machine.console.set_mirror(console);
+  testing_support::ConsoleCapture console(machine.console);
 
   std::thread typist([&] {
     auto push = [&](const Press& p) {
@@ -256,10 +254,7 @@ TEST(KeyFlood, ATypistPushingIntoTheKeyboardWhileTheGameRuns) {
     status = frontend::run_game(machine, {"martelo", std::to_string(kDistance)});
   }
   typist.join();
-  machine.console.set_mirror(nullptr);
-  std::fclose(console);
-  const std::string output(text, size);
-  std::free(text);
+  const std::string output = console.text();
 
   EXPECT_EQ(status, 0);
   // Esc ended the race with the presses after it still waiting, unread.

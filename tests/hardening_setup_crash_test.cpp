@@ -137,7 +137,6 @@ TEST(SetupCrash, ASaveKilledBeforeItReplacesTheOldSetupLeavesItWhole) {
 
   // The next run saves over what the crash left.
   InDirectory in_dir(dir.path());
-  race::reset_globals();
   ScriptedMachine m(saving_dialogue("de"));
   race::joueur jd[race::kMaxPlayers] = {};
   EXPECT_EQ(race::initjoueurinteractif(jd), 0);
@@ -173,10 +172,7 @@ TEST(SetupCrash, KillsAtRandomMomentsNeverLeaveAPartOfASetup) {
 
 // The next save after a crash, whatever the crash left as setup.mrt.new.
 struct SetupSave : ::testing::Test {
-  SetupSave() : in_dir(dir.path()) {
-    race::reset_globals();
-    dir.write("setup.mrt", kOldSetup);
-  }
+  SetupSave() : in_dir(dir.path()) { dir.write("setup.mrt", kOldSetup); }
   int16_t save(const std::string& keys) {
     ScriptedMachine m(saving_dialogue(keys));
     race::joueur jd[race::kMaxPlayers] = {};

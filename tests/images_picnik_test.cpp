@@ -3,44 +3,28 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/images/picnik.h"
 #include "pc/machine.h"
+#include "support/bound_machine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 class ImagesPicnik : public ::testing::Test {
  protected:
-  ImagesPicnik() {
-    machine.console.set_mirror(nullptr);
-    dir_ = fs::temp_directory_path() /
-           ("martelo-picnik-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  ~ImagesPicnik() override { fs::remove_all(dir_); }
-
   // Writes a fixture file and gives its full path.
-  std::string file(const std::string& name, const Bytes& bytes) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-  std::string missing() const { return (dir_ / "absent.nik").string(); }
+  std::string file(const std::string& name, const Bytes& bytes) { return dir_.write(name, bytes); }
+  std::string missing() const { return dir_.file("absent.nik"); }
 
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
-  fs::path dir_;
+  testing_support::BoundMachine pc;
+  pc::Machine& machine = pc.machine;
+  testing_support::TempDir dir_;
 };
 
 Bytes nik(int16_t width, int16_t height, const Bytes& pixels) {
@@ -154,7 +138,7 @@ TEST_F(ImagesPicnik, SharedDimensionVariablesKeepTheLastFileOpened) {
 TEST_F(ImagesPicnik, PlainNamesAreFoundInTheDataDirectory) {
   const std::string name = "martelo-picnik-" + std::to_string(::getpid()) + ".nik";
   file(name, nik(2, 2, {1, 2, 3, 4}));
-  machine.files.set_data_dir(dir_);
+  machine.files.set_data_dir(dir_.path());
   int16_t x = 0, y = 0;
   uint8_t* buf = nullptr;
   ASSERT_EQ(images::read_nik(name.c_str(), &x, &y, &buf), images::PIC_OK);

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/images/picnik.h"
 #include "game/images/viewpcx.h"
 #include "pc/machine.h"
+#include "support/bound_machine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using D = pc::PortAccess::Dir;
 
@@ -24,32 +22,18 @@ constexpr uint8_t kTail = 0xAA;  // what the undisplayed tail holds before a tes
 
 class ImagesViewpcx : public ::testing::Test {
  protected:
-  ImagesViewpcx() {
-    machine.console.set_mirror(nullptr);
-    dir_ = fs::temp_directory_path() /
-           ("martelo-viewpcx-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    std::fill(vram(), vram() + kWindow, kTail);
-  }
-  ~ImagesViewpcx() override { fs::remove_all(dir_); }
+  ImagesViewpcx() { std::fill(vram(), vram() + kWindow, kTail); }
 
-  std::string file(const Bytes& bytes, const std::string& name = "PRESENT.PCX") {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
+  std::string file(const Bytes& bytes, const std::string& name = "PRESENT.PCX") { return dir_.write(name, bytes); }
   uint8_t* vram() { return machine.vga.window(); }
   Bytes shown() { return Bytes(vram(), vram() + kPixels); }
   bool tail_untouched(int from = kPixels) {
     return std::all_of(vram() + from, vram() + kWindow, [](uint8_t b) { return b == kTail; });
   }
 
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
-  fs::path dir_;
+  testing_support::BoundMachine pc;
+  pc::Machine& machine = pc.machine;
+  testing_support::TempDir dir_;
 };
 
 // A header the viewer must skip: it is full of run bytes and palette markers.
@@ -202,7 +186,7 @@ TEST_F(ImagesViewpcx, BlackensTheTableThenWritesThePaletteEntryByEntry) {
 TEST_F(ImagesViewpcx, AMissingFileChangesNothing) {
   const pc::Palette before = machine.vga.dac();
   machine.bus.start_trace();
-  images::viewpcx((dir_ / "absent.pcx").string().c_str());
+  images::viewpcx(dir_.file("absent.pcx").c_str());
   EXPECT_TRUE(machine.bus.stop_trace().empty());
   EXPECT_EQ(machine.vga.dac(), before);
   EXPECT_TRUE(tail_untouched(0));
@@ -251,7 +235,7 @@ TEST_F(ImagesViewpcx, CheckPcxWantsTheSizeAndTheMarkerFromTheEnd) {
     EXPECT_TRUE(machine.bus.stop_trace().empty());
     EXPECT_TRUE(tail_untouched(0));
   }
-  EXPECT_EQ(images::check_pcx((dir_ / "absent.pcx").string().c_str()), images::PIC_CANNOT_OPEN);
+  EXPECT_EQ(images::check_pcx(dir_.file("absent.pcx").c_str()), images::PIC_CANNOT_OPEN);
 }
 
 }  // namespace

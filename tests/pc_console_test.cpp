@@ -10,6 +10,7 @@
 #include "pc/cp437.h"
 #include "pc/keyboard.h"
 #include "pc/text_screen.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -56,18 +57,7 @@ TEST(Cp437, MapsToUnicodeAndBack) {
 }
 
 struct ConsoleTest : ::testing::Test {
-  ConsoleTest() {
-    out = open_memstream(&buffer, &size);
-    console.set_mirror(out);
-  }
-  ~ConsoleTest() override {
-    std::fclose(out);
-    std::free(buffer);
-  }
-  std::string mirrored() {
-    std::fflush(out);
-    return std::string(buffer, size);
-  }
+  std::string mirrored() { return capture.text(); }
   void type(const std::string& keys) {
     for (char c : keys) keyboard.push_ascii(static_cast<uint8_t>(c));
   }
@@ -75,9 +65,7 @@ struct ConsoleTest : ::testing::Test {
   pc::TextScreen screen;
   pc::Keyboard keyboard;
   pc::Console console{screen, keyboard};
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = nullptr;
+  testing_support::ConsoleCapture capture{console};
 };
 
 TEST_F(ConsoleTest, OutputGoesToTheScreenAndToTheMirrorAsUtf8) {

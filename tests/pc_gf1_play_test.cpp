@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "pc/gf1_levels.h"
-#include "pc_gf1_test_card.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
-using gf1_test::TestCard;
+using testing_support::Gf1Card;
 
 constexpr double kCentre = 0.70710678118654752;  // pan 7, each side
 
@@ -20,7 +20,7 @@ int expected(double sample16, double gain) { return static_cast<int>(std::lround
 class Gf1Play : public ::testing::Test {
  protected:
   void SetUp() override { t.power_up(); }
-  TestCard t;
+  Gf1Card t;
 };
 
 TEST(Gf1Levels, RateVolumeAndPanTables) {
@@ -71,7 +71,7 @@ TEST_F(Gf1Play, OneShotRendersExactlyItsSamplesThenSilence) {
   };
   const Case cases[] = {{0, 1.0, 0.0}, {7, kCentre, kCentre}, {15, 0.0, 1.0}};
   for (const Case& c : cases) {
-    TestCard card;
+    Gf1Card card;
     card.power_up();
     card.upload(0x2000, data);  // the byte at the end address stays 0
     card.start(1, 0x2000, 0x2000 + data.size(), 0x0400, 0x00, c.pan);
@@ -258,7 +258,7 @@ TEST_F(Gf1Play, OutputOffIsSilentWhileTheVoicesMoveOn) {
                         {"power-on mix control", 0x03, 0x0B, true},
                         {"held in reset", 0x02, 0x01, false}};
   for (const Case& c : cases) {
-    TestCard card;
+    Gf1Card card;
     card.power_up();
     card.upload(0xC00, {10, 20, 30, 40, 50, 60, 70, 80});
     card.start(0, 0xC00, 0xC08, 0x0400, 0x08);
@@ -281,7 +281,7 @@ TEST_F(Gf1Play, OutputOffIsSilentWhileTheVoicesMoveOn) {
 }
 
 TEST(Gf1PlayMemory, AVoiceOverAnUnfittedBankPlaysSilence) {
-  TestCard t({0x240, 256});
+  Gf1Card t({0x240, 256});
   t.power_up();
   t.upload(0x40000, {50, 50, 50, 50});  // dropped: no memory there
   t.upload(0x00000, {50, 50, 50, 50});  // and no mirror of bank 0 either
@@ -316,9 +316,9 @@ TEST_F(Gf1Play, AudibleUntilAOneShotEnds) {
 TEST_F(Gf1Play, RenderIsTheSameInOneCallOrInPieces) {
   std::vector<int8_t> wave(300);
   for (int i = 0; i < 300; ++i) wave[i] = static_cast<int8_t>((i * 37) % 256 - 128);
-  TestCard other;
+  Gf1Card other;
   other.power_up();
-  for (TestCard* c : {&t, &other}) {
+  for (Gf1Card* c : {&t, &other}) {
     c->upload(0x4000, wave);
     c->start(0, 0x4000, 0x4000 + 300, 0x0351, 0x08 | 0x10, 5);
     c->start(1, 0x4000, 0x4000 + 200, 0x0777, 0x00, 12);

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pc_gf1_test_card.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
-using gf1_test::TestCard;
+using testing_support::Gf1Card;
 
 TEST(Gf1Config, RefusesMemorySizesAndBasesTheCardCannotHave) {
   pc::PortBus bus;
@@ -59,7 +59,7 @@ TEST(Gf1Ports, ClaimsOnlyThePortsTheCardDecodesAndReleasesThem) {
 TEST(Gf1Memory, FittedBanksKeepWhatIsWrittenUnfittedOnesReadZero) {
   const uint32_t banks[] = {0x00000, 0x40000, 0x80000, 0xC0000};
   for (uint32_t kb : {256u, 512u, 768u, 1024u}) {
-    TestCard t({0x240, kb});
+    Gf1Card t({0x240, kb});
     for (uint32_t bank : banks) {
       EXPECT_EQ(t.peek(bank + 0x1234), 0x00) << "memory starts zeroed";
       t.poke(bank + 0x1234, 0xAA);
@@ -77,7 +77,7 @@ TEST(Gf1Memory, FittedBanksKeepWhatIsWrittenUnfittedOnesReadZero) {
 }
 
 TEST(Gf1Memory, AddressHasTwentyBitsAndDoesNotMoveOn) {
-  TestCard t;
+  Gf1Card t;
   // 44h keeps its low 4 bits: 10h is bank 0 again, 1Fh is F0000h.
   t.poke(0x100000, 0x11);
   EXPECT_EQ(t.card.peek_dram(0x00000), 0x11);
@@ -105,13 +105,13 @@ TEST(Gf1ActiveVoices, SetTheOutputRate) {
   const Case cases[] = {{14, 44'100}, {15, 41'160}, {16, 38'587}, {28, 22'050},
                         {32, 19'293}, {13, 44'100}, {1, 44'100},  {33, 19'293}, {64, 19'293}};
   for (const Case& c : cases) {
-    TestCard t;
+    Gf1Card t;
     const auto value = static_cast<uint8_t>(0xC0 | (c.written_voices - 1));
     t.write8(0x0E, value);
     EXPECT_EQ(t.card.rate_hz(), c.rate_hz) << c.written_voices << " voices";
     EXPECT_EQ(t.read8(0x8E), value);
   }
-  EXPECT_EQ(TestCard().card.rate_hz(), 44'100) << "power-on: 14 voices";
+  EXPECT_EQ(Gf1Card().card.rate_hz(), 44'100) << "power-on: 14 voices";
 }
 
 TEST(Gf1Registers, CurrentLocationReadsBackWithBits13To15Set) {
@@ -125,7 +125,7 @@ TEST(Gf1Registers, CurrentLocationReadsBackWithBits13To15Set) {
                         {0x12345, 0xE246, 0x8A00},
                         {0xFFFFF, 0xFFFF, 0xFE00}};
   for (const Case& c : cases) {
-    TestCard t;
+    Gf1Card t;
     t.select_voice(3);
     t.write_location(0x0A, c.address);
     EXPECT_EQ(t.read16(0x8A), c.high) << std::hex << c.address;
@@ -151,7 +151,7 @@ TEST(Gf1Registers, WordAndBytePairWritesBothCommitA16BitRegister) {
                         {How::BytePair, 0xBEEF, 0xBEEF},
                         {How::HighByteOnly, 0x5678, 0x5600}};
   for (const Case& c : cases) {
-    TestCard t;
+    Gf1Card t;
     t.select_voice(2);
     t.write16(0x09, 0x12AB);           // leaves AB on the data low port
     t.bus.out8(t.base + 0x103, 0x01);  // frequency control
@@ -175,7 +175,7 @@ TEST(Gf1Registers, WordAndBytePairWritesBothCommitA16BitRegister) {
 }
 
 TEST(Gf1Registers, EachVoiceKeepsItsOwnRegistersAndUnemulatedOnesReadBack) {
-  TestCard t;
+  Gf1Card t;
   for (uint8_t v = 0; v < 32; ++v) {
     t.select_voice(v);
     t.write16(0x01, static_cast<uint16_t>(0x100 + v));
@@ -215,7 +215,7 @@ TEST(Gf1Reset, LeavingTheMasterResetClearsTheDacAndIrqBits) {
                         {"a running card takes 03h as it is", {0x01, 0x07, 0x03}, 0x03, true},
                         {"held again: 01h then 06h", {0x01, 0x06}, 0x06, false}};
   for (const Case& c : cases) {
-    TestCard t;
+    Gf1Card t;
     for (uint8_t w : c.writes) t.write8(0x4C, w);
     EXPECT_EQ(t.read8(0xCC), c.read_back) << c.what;
     t.bus.out8(t.base, 0x01);  // line out on
@@ -227,7 +227,7 @@ TEST(Gf1Reset, LeavingTheMasterResetClearsTheDacAndIrqBits) {
 }
 
 TEST(Gf1Registers, DoubledSelectsAndStopsAreHarmless) {
-  TestCard t;
+  Gf1Card t;
   t.power_up(15);
   t.upload(0x100, {10, 20, 30, 40, 50, 60, 70, 80});
   t.start(4, 0x100, 0x108, 0x0400, 0x08);

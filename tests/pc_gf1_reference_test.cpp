@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "pc/gf1_levels.h"
-#include "pc_gf1_test_card.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
-using gf1_test::TestCard;
+using testing_support::Gf1Card;
 
 struct VoiceSetup {
   uint8_t voice;
@@ -101,7 +101,7 @@ class Gf1Reference : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(Gf1Reference, MixerMatchesTheFrameByFrameModel) {
   const Scenario& scenario = GetParam();
-  TestCard t;
+  Gf1Card t;
   t.power_up(scenario.active_voices);
   // Noise in the places the voices play: bank 0's start, bank 1 (16-bit
   // data) and the top of card memory.

@@ -3,20 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "pc/keyboard.h"
+#include "support/no_keys.h"
 
 namespace {
-
-// Polls answer at once: no key comes from here.
-struct NoKeys final : pc::KeyFeed {
-  void on_empty(pc::Keyboard&, bool) override {}
-};
 
 struct Answered : ::testing::Test {
   Answered() {
     keyboard.set_feed(&feed);
     keyboard.on_answered([this] { ++told; });
   }
-  NoKeys feed;
+  testing_support::NoKeys feed;
   pc::Keyboard keyboard;
   int told = 0;
 };

@@ -7,7 +7,6 @@
 namespace {
 
 struct ResultsTest : ::testing::Test {
-  ResultsTest() { race::reset_globals(); }
   testing_support::ScriptedMachine m;
   race::joueur jd[race::kMaxPlayers] = {};
 };

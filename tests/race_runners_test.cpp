@@ -12,8 +12,9 @@ namespace {
 constexpr uint8_t T = race::kTransparent;
 
 struct RunnersTest : ::testing::Test {
+  // The machine gives a fresh game, and puts the globals (and the pictures
+  // made here) back when it goes.
   RunnersTest() {
-    race::reset_globals();
     race::terrain = static_cast<uint8_t*>(std::malloc(64000));
     for (int i = 0; i < 64000; ++i) race::terrain[i] = static_cast<uint8_t>(i % 200);
     race::tx = 3;
@@ -28,7 +29,6 @@ struct RunnersTest : ::testing::Test {
     screen = m.machine.vga.window();
     std::memset(screen, 250, 65536);
   }
-  ~RunnersTest() override { race::reset_globals(); }
 
   testing_support::ScriptedMachine m;
   uint8_t* screen = nullptr;

@@ -15,7 +15,7 @@ using testing_support::ScriptedMachine;
 using testing_support::TempDir;
 
 struct SetupTest : ::testing::Test {
-  SetupTest() : in_dir(dir.path()) { race::reset_globals(); }
+  SetupTest() : in_dir(dir.path()) {}
   TempDir dir;
   InDirectory in_dir;
   race::joueur jd[race::kMaxPlayers] = {};

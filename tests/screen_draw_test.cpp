@@ -7,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "game/screen/algraphi.h"
+#include "support/bound_machine.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr int kWindow = 0x10000;
 
 class ScreenDraw : public ::testing::Test {
  protected:
-  ScreenDraw() { machine.console.set_mirror(nullptr); }
 
   uint8_t* vram() { return machine.vga.window(); }
   void fill(uint8_t value) { std::fill(vram(), vram() + kWindow, value); }
@@ -28,9 +28,8 @@ class ScreenDraw : public ::testing::Test {
     return out;
   }
 
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
+  testing_support::BoundMachine pc;
+  pc::Machine& machine = pc.machine;
 };
 
 struct Point {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/screen/algraphi.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "game/screen/algraphi.h"
+#include "support/bound_machine.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ using D = pc::PortAccess::Dir;
 class ScreenPalette : public ::testing::Test {
  protected:
   ScreenPalette() {
-    machine.console.set_mirror(nullptr);
     // Every pause the fades make shows up here, with the table as it stood.
     clock.on_advance([this](int64_t) { after_pause.push_back(machine.vga.dac()); });
   }
@@ -27,9 +27,9 @@ class ScreenPalette : public ::testing::Test {
     for (uint8_t v : p) machine.bus.out8(0x3C9, v);
   }
 
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-  pc::MachineBinding bind{machine};
+  testing_support::BoundMachine pc;
+  pc::VirtualClock& clock = pc.clock;
+  pc::Machine& machine = pc.machine;
   std::vector<pc::Palette> after_pause;
 };
 

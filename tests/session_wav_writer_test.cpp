@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <vector>
 
 #include "frontend/session/wav_writer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,17 +31,7 @@ std::string tag(const std::vector<uint8_t>& b, std::size_t at) { return std::str
 
 class WavWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("martelo-wav-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir, fs::perms::owner_all, ignored);
-    fs::remove_all(dir, ignored);
-  }
-  fs::path dir;
+  testing_support::TempDir dir;
 };
 
 TEST_F(WavWriterTest, HeaderDescribes16BitStereoPcm) {
@@ -115,7 +105,7 @@ TEST_F(WavWriterTest, DestructorCompletesAnOpenFile) {
 TEST_F(WavWriterTest, AnUnwritableLocationIsAnError) {
   fs::create_directories(dir / "locked");
   std::ofstream(dir / "plain-file") << "x";
-  std::vector<fs::path> places = {dir / "missing" / "out.wav", dir / "plain-file" / "out.wav", dir};
+  std::vector<fs::path> places = {dir / "missing" / "out.wav", dir / "plain-file" / "out.wav", dir.path()};
   // A file system that takes no new files, whoever asks.
   if (fs::is_directory("/proc/self")) places.push_back(fs::path("/proc/self") / "out.wav");
   // Permissions bind only a user without override rights.

@@ -7,10 +7,10 @@
 namespace {
 
 using sound_test::Expect;
-using sound_test::SoundMachine;
+using testing_support::BoundMachine;
 
 TEST(SoundAccess, PokeWritesAddressHalvesThenTheByte) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x240;
   pc.machine.bus.start_trace();
   sound::GUSPoke(0x12345, 0x7F);
@@ -25,7 +25,7 @@ TEST(SoundAccess, PokeWritesAddressHalvesThenTheByte) {
 }
 
 TEST(SoundAccess, PeekSetsTheAddressThenReadsDramOnce) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x220;
   sound_test::FakeGf1 card(pc.machine.bus, 0x220);
   card.dram[0x12345] = 0x5A;
@@ -49,7 +49,7 @@ TEST(SoundAccess, AddressHalvesForAnyAddress) {
                         {0x7F12345, 0x2345, 0xF1},
                         {-1, 0xFFFF, 0xFF}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = 0x260;
     pc.machine.bus.start_trace();
     sound::GUSPoke(c.loc, 0x11);
@@ -61,7 +61,7 @@ TEST(SoundAccess, AddressHalvesForAnyAddress) {
 
 TEST(SoundAccess, DelayIsSevenReadsOfPort300WhateverTheBase) {
   for (uint16_t base : {0, 0x220, 0x280}) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = base;
     pc.machine.bus.start_trace();
     sound::GUSDelay();
@@ -83,7 +83,7 @@ class InterruptProbe final : public pc::PortDevice {
 };
 
 TEST(SoundAccess, SpeedPokeUsesItsOwnBaseWithInterruptsOffAndOnAgainAfter) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x240;  // not used: the port comes from the argument
   InterruptProbe probe(pc.machine);
   pc.machine.bus.start_trace();
@@ -96,7 +96,7 @@ TEST(SoundAccess, SpeedPokeUsesItsOwnBaseWithInterruptsOffAndOnAgainAfter) {
 }
 
 TEST(SoundAccess, PokedBytesLandInCardMemory) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x240;
   sound_test::FakeGf1 card(pc.machine.bus, 0x240);
   sound::GUSPoke(0x00001, 0x80);

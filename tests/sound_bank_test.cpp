@@ -9,12 +9,12 @@
 
 namespace {
 
-using sound_test::Bytes;
+using testing_support::Bytes;
 using sound_test::FakeGf1;
-using sound_test::SoundMachine;
-using sound_test::TempDir;
-using sound_test::WavLayout;
-using sound_test::wav_bytes;
+using testing_support::BoundMachine;
+using testing_support::TempDir;
+using testing_support::WavLayout;
+using testing_support::wav_bytes;
 
 constexpr uint16_t kBase = 0x220;
 
@@ -43,7 +43,7 @@ struct Bank {
     errors = ::testing::internal::GetCapturedStderr();
     return result;
   }
-  SoundMachine pc;
+  BoundMachine pc;
   FakeGf1 card;
   TempDir dir;
   std::string errors;

@@ -13,12 +13,12 @@
 
 namespace {
 
-using sound_test::Bytes;
-using sound_test::ramp;
-using sound_test::SoundMachine;
-using sound_test::TempDir;
-using sound_test::WavLayout;
-using sound_test::wav_bytes;
+using testing_support::Bytes;
+using testing_support::ramp;
+using testing_support::BoundMachine;
+using testing_support::TempDir;
+using testing_support::WavLayout;
+using testing_support::wav_bytes;
 
 // Renders the card's audio as the virtual clock moves on, as the headless
 // sound output does, so that voices advance with emulated time.
@@ -56,7 +56,7 @@ TEST(SoundCard, FoundAndSizedAtEveryBaseAndMemorySize) {
   const Size sizes[] = {{256, 0x40000}, {512, 0x80000}, {768, 0xC0000}, {1024, 0xFFFFF}};
   for (uint16_t base : bases) {
     for (const Size& size : sizes) {
-      SoundMachine pc;
+      BoundMachine pc;
       pc::Gf1 card(pc.machine.bus, pc::Gf1Config{base, size.kb});
       ASSERT_EQ(sound::initgus(), 1) << std::hex << base << " " << std::dec << size.kb;
       EXPECT_EQ(sound::GusBase, base);
@@ -82,8 +82,8 @@ TEST(SoundCard, EnvironmentAndScanAgainstTheCard) {
                         {"at 210", "210", 0x210, 0},
                         {"garbage named", "zz", 0x270, 0x270}};
   for (const Case& c : cases) {
-    SoundMachine pc;
-    pc.set_ultrasnd(c.ultrasnd);
+    BoundMachine pc;
+    pc.machine.environment.set("ULTRASND", c.ultrasnd);
     pc::Gf1 card(pc.machine.bus, pc::Gf1Config{c.card_at, 1024});
     EXPECT_EQ(sound::initgus(), c.found != 0 ? 1 : 0) << c.what;
     EXPECT_EQ(sound::GusBase, c.found) << c.what;
@@ -93,7 +93,7 @@ TEST(SoundCard, EnvironmentAndScanAgainstTheCard) {
 
 struct CardRig {
   explicit CardRig(uint32_t memory_kb = 1024) : card(pc.machine.bus, pc::Gf1Config{0x240, memory_kb}) {
-    pc.set_ultrasnd("240");
+    pc.machine.environment.set("ULTRASND", "240");
     EXPECT_EQ(sound::initgus(), 1);
   }
   std::string file(const std::string& name, Bytes data, int32_t rate_hz = 22050, int16_t bits = 8,
@@ -105,7 +105,7 @@ struct CardRig {
     layout.channels = channels;
     return dir.write(name, wav_bytes(layout));
   }
-  SoundMachine pc;
+  BoundMachine pc;
   pc::Gf1 card;
   TempDir dir;
 };

@@ -12,7 +12,7 @@ namespace {
 
 using sound_test::Expect;
 using sound_test::FakeGf1;
-using sound_test::SoundMachine;
+using testing_support::BoundMachine;
 using sound_test::Trace;
 
 // The bases that were probed, in order: a probe opens with a master reset,
@@ -62,14 +62,14 @@ TEST(SoundDetect, EnvironmentBaseTakesThreeDecimalDigitsOrNothing) {
       {std::string(100000, 'x'), 0},
   };
   for (const Case& c : cases) {
-    SoundMachine pc;
-    pc.set_ultrasnd(c.value);
+    BoundMachine pc;
+    pc.machine.environment.set("ULTRASND", c.value);
     EXPECT_EQ(sound::get_env_base_gus(), c.base) << (c.value ? c.value->substr(0, 12) : "(unset)");
   }
 }
 
 TEST(SoundDetect, ProbeSequenceOnAnEmptyBase) {
-  SoundMachine pc;
+  BoundMachine pc;
   pc.machine.bus.start_trace();
   EXPECT_EQ(sound::GUSProbe(0x250), 0);
   const auto expected = Expect()
@@ -91,7 +91,7 @@ TEST(SoundDetect, ProbeSequenceOnAnEmptyBase) {
 }
 
 TEST(SoundDetect, ProbeOf210IsRefusedWithoutAnyAccess) {
-  SoundMachine pc;
+  BoundMachine pc;
   FakeGf1 card(pc.machine.bus, 0x210);
   pc.machine.bus.start_trace();
   EXPECT_EQ(sound::GUSProbe(0x210), 0);
@@ -99,7 +99,7 @@ TEST(SoundDetect, ProbeOf210IsRefusedWithoutAnyAccess) {
 }
 
 TEST(SoundDetect, ProbeFindsACardAndLeavesItsTestBytes) {
-  SoundMachine pc;
+  BoundMachine pc;
   FakeGf1 card(pc.machine.bus, 0x230);
   EXPECT_EQ(sound::GUSProbe(0x230), 1);
   EXPECT_EQ(card.dram[0x000], 0xAA);
@@ -125,8 +125,8 @@ TEST(SoundDetect, WhereTheCardIsLookedFor) {
       {"card at 200", std::nullopt, 0x200, {0x200}, 0x200},
   };
   for (const Case& c : cases) {
-    SoundMachine pc;
-    pc.set_ultrasnd(c.ultrasnd);
+    BoundMachine pc;
+    pc.machine.environment.set("ULTRASND", c.ultrasnd);
     std::optional<FakeGf1> card;
     if (c.card_at) card.emplace(pc.machine.bus, *c.card_at);
     pc.machine.bus.start_trace();
@@ -157,7 +157,7 @@ TEST(SoundDetect, MemorySizeInWhole256KBanks) {
                         {0xC0000, 0xC0000, {0x40000, 0x80000, 0xC0000}},
                         {0x100000, 0xFFFFF, {0x40000, 0x80000, 0xC0000}}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     FakeGf1 card(pc.machine.bus, 0x220, c.fitted);
     ASSERT_EQ(sound::initgus(), 1);
     EXPECT_EQ(sound::GusMem, c.size);
@@ -174,7 +174,7 @@ TEST(SoundDetect, MemorySizeInWhole256KBanks) {
 }
 
 TEST(SoundDetect, FindMemPokesAndPeeksEachBankStart) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x240;
   FakeGf1 card(pc.machine.bus, 0x240, 0x80000);
   pc.machine.bus.start_trace();
@@ -189,9 +189,9 @@ TEST(SoundDetect, FindMemPokesAndPeeksEachBankStart) {
 }
 
 TEST(SoundDetect, InitResetsTheFoundCardLast) {
-  SoundMachine pc;
+  BoundMachine pc;
   FakeGf1 card(pc.machine.bus, 0x240);
-  pc.set_ultrasnd("240");
+  pc.machine.environment.set("ULTRASND", "240");
   pc.machine.bus.start_trace();
   ASSERT_EQ(sound::initgus(), 1);
   const Trace trace = pc.machine.bus.stop_trace();
@@ -203,7 +203,7 @@ TEST(SoundDetect, InitResetsTheFoundCardLast) {
 }
 
 TEST(SoundDetect, GlobalsGoBackToProgramStart) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = 0x240;
   sound::GusMem = 0x80000;
   sound::DO_LOWMEM_IN_LOAD_PETIT_WAV = 1;

@@ -7,12 +7,12 @@
 
 namespace {
 
-using sound_test::Bytes;
-using sound_test::chunk;
-using sound_test::SoundMachine;
-using sound_test::TempDir;
-using sound_test::WavLayout;
-using sound_test::wav_bytes;
+using testing_support::Bytes;
+using testing_support::chunk;
+using testing_support::BoundMachine;
+using testing_support::TempDir;
+using testing_support::WavLayout;
+using testing_support::wav_bytes;
 
 // `filler` bytes of 'x', then `tail`.
 Bytes filler_then(std::size_t filler, const std::string& tail) {
@@ -22,7 +22,7 @@ Bytes filler_then(std::size_t filler, const std::string& tail) {
 }
 
 TEST(SoundLitwav, CanonicalHeaderGivesFieldsAndDataAt44) {
-  SoundMachine pc;
+  BoundMachine pc;
   TempDir dir;
   WavLayout layout;
   layout.channels = 2;
@@ -62,7 +62,7 @@ TEST(SoundLitwav, ChunksAroundTheFormatAreSkippedByTheSearch) {
                         {"18-byte fmt", long_fmt, 44 + 2},
                         {"all of them", both, 44 + 16 + 6 + 12 + 18}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     TempDir dir;
     WavLayout layout = c.layout;
     layout.rate_hz = 8000;
@@ -79,7 +79,7 @@ TEST(SoundLitwav, ChunksAroundTheFormatAreSkippedByTheSearch) {
 
 // The first occurrence counts, even inside an earlier chunk's contents.
 TEST(SoundLitwav, DataTextInsideAnEarlierChunkIsTaken) {
-  SoundMachine pc;
+  BoundMachine pc;
   TempDir dir;
   WavLayout layout;
   Bytes info = {'a', 'b', 'd', 'a', 't', 'a', 9, 0, 0, 0, 'q', 'q'};
@@ -115,7 +115,7 @@ TEST(SoundLitwav, SearchFindsTheFirstOccurrenceAtItsTruePosition) {
       {"third block", filler_then(9000, "da" + std::string(3, 'x') + "data"), 9005},
   };
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     TempDir dir;
     const auto name = dir.write("f.bin", c.file);
     EXPECT_EQ(sound::cherchedansfichier("data", name.c_str(), -1), c.found) << c.what;
@@ -123,7 +123,7 @@ TEST(SoundLitwav, SearchFindsTheFirstOccurrenceAtItsTruePosition) {
 }
 
 TEST(SoundLitwav, SearchFromAStartCountsFromTheByteAfterIt) {
-  SoundMachine pc;
+  BoundMachine pc;
   TempDir dir;
   const auto name = dir.write("f.bin", filler_then(20, "fmt fmt "));
   EXPECT_EQ(sound::cherchedansfichier("fmt ", name.c_str(), -1), 20);
@@ -133,7 +133,7 @@ TEST(SoundLitwav, SearchFromAStartCountsFromTheByteAfterIt) {
 }
 
 TEST(SoundLitwav, NothingToFind) {
-  SoundMachine pc;
+  BoundMachine pc;
   TempDir dir;
   const auto name = dir.write("f.bin", filler_then(50, "abc"));
   EXPECT_EQ(sound::cherchedansfichier("data", dir.file("missing.bin").c_str(), -1), 0);
@@ -143,7 +143,7 @@ TEST(SoundLitwav, NothingToFind) {
 }
 
 TEST(SoundLitwav, FormatFailures) {
-  SoundMachine pc;
+  BoundMachine pc;
   TempDir dir;
   WavLayout layout;
   layout.data = Bytes(10, 0);

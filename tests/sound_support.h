@@ -1,6 +1,6 @@
-// Shared by the sound driver's tests: a bound virtual PC with the driver's
-// globals at their start values, port trace expectations, a small scripted
-// stand-in for the card, WAV files made on the spot in a temporary directory.
+// Shared by the sound driver's tests: port trace expectations and a small
+// scripted stand-in for the card. The bound machine, the temporary directory
+// and the WAV files come from the shared support (support/).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
 #include "pc/bus.h"
@@ -23,7 +19,10 @@
 #include "pc/machine.h"
 #include "game/sound/gus.h"
 #include "game/sound/gusmotor.h"
+#include "support/bound_machine.h"
+#include "support/gf1_ports.h"
 #include "support/temp_dir.h"
+#include "support/wav_file.h"
 
 namespace pc {
 inline void PrintTo(const PortAccess& a, std::ostream* os) {
@@ -48,10 +47,10 @@ class Expect {
   Expect& in16(uint16_t port, uint16_t value) { return add(port, 16, value, pc::PortAccess::Dir::In); }
   // The driver's register sequences, relative to `base`.
   Expect& reg8(uint16_t base, uint8_t reg, uint8_t value) {
-    return out8(static_cast<uint16_t>(base + 0x103), reg).out8(static_cast<uint16_t>(base + 0x105), value);
+    return written(base, [&](testing_support::Gf1Ports& gf1) { gf1.write8(reg, value); });
   }
   Expect& reg16(uint16_t base, uint8_t reg, uint16_t value) {
-    return out8(static_cast<uint16_t>(base + 0x103), reg).out16(static_cast<uint16_t>(base + 0x104), value);
+    return written(base, [&](testing_support::Gf1Ports& gf1) { gf1.write16(reg, value); });
   }
   Expect& select(uint16_t base, uint8_t voice, int times) {
     for (int i = 0; i < times; ++i) out8(static_cast<uint16_t>(base + 0x102), voice);
@@ -65,45 +64,22 @@ class Expect {
   Trace trace() const { return accesses_; }
 
  private:
+  // What the shared register writers put on an empty bus.
+  template <typename Write>
+  Expect& written(uint16_t base, Write write) {
+    pc::PortBus bus;
+    testing_support::Gf1Ports gf1(bus, base);
+    bus.start_trace();
+    write(gf1);
+    const Trace trace = bus.stop_trace();
+    accesses_.insert(accesses_.end(), trace.begin(), trace.end());
+    return *this;
+  }
   Expect& add(uint16_t port, uint8_t width, uint16_t value, pc::PortAccess::Dir dir) {
     accesses_.push_back({port, width, value, dir});
     return *this;
   }
   Trace accesses_;
-};
-
-// Keeps a poll of the empty keyboard from waiting on the host; a read that
-// must wait ends the run, since no key will come.
-class NoKeys final : public pc::KeyFeed {
- public:
-  void on_empty(pc::Keyboard& keyboard, bool waiting) override {
-    if (waiting) keyboard.close_input();
-  }
-};
-
-// A virtual PC bound for the test's life, with ULTRASND unset (whatever the
-// host has) and the driver's and the bank's globals as at program start.
-class SoundMachine {
- public:
-  SoundMachine() {
-    machine.console.set_mirror(nullptr);
-    machine.keyboard.set_feed(&no_keys_);
-    machine.environment.set("ULTRASND", std::nullopt);
-    sound::reset_gus_globals();
-    sound::reset_bank_globals();
-  }
-  ~SoundMachine() {
-    sound::reset_gus_globals();
-    sound::reset_bank_globals();
-  }
-  void set_ultrasnd(std::optional<std::string> value) { machine.environment.set("ULTRASND", std::move(value)); }
-
-  pc::VirtualClock clock;
-  pc::Machine machine{clock};
-
- private:
-  NoKeys no_keys_;
-  pc::MachineBinding bind_{machine};
 };
 
 // A stand-in for the GF1 with just what the driver reads back: card memory
@@ -226,84 +202,5 @@ class FakeGf1 final : public pc::PortDevice {
   pc::PortClaim mix_claim_;
   pc::PortClaim reg_claim_;
 };
-
-// A temporary directory of the test's own (tests/support), whose write()
-// hands back the file's full name for the readers under test.
-class TempDir : public testing_support::TempDir {
- public:
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    testing_support::TempDir::write(name, bytes);
-    return file(name);
-  }
-  std::string file(const std::string& name) const { return (path() / name).string(); }
-};
-
-using Bytes = std::vector<uint8_t>;
-
-inline void put16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void put32(Bytes& b, uint32_t v) {
-  put16(b, static_cast<uint16_t>(v));
-  put16(b, static_cast<uint16_t>(v >> 16));
-}
-inline void put_text(Bytes& b, const std::string& text) { b.insert(b.end(), text.begin(), text.end()); }
-
-// One RIFF chunk: tag, size, contents (padded to an even length).
-inline Bytes chunk(const std::string& tag, const Bytes& contents) {
-  Bytes b;
-  put_text(b, tag);
-  put32(b, static_cast<uint32_t>(contents.size()));
-  b.insert(b.end(), contents.begin(), contents.end());
-  if (contents.size() % 2 != 0) b.push_back(0);
-  return b;
-}
-
-struct WavLayout {
-  int16_t channels = 1;
-  int32_t rate_hz = 22050;
-  int16_t bits = 8;
-  Bytes data;
-  std::vector<Bytes> chunks_before_fmt;
-  std::vector<Bytes> chunks_before_data;
-  Bytes fmt_extra;                           // bytes after the 16-byte PCM block
-  std::optional<uint32_t> data_size_field;  // else the data's true length
-  Bytes trailer;                             // after the data chunk
-};
-
-inline Bytes wav_bytes(const WavLayout& layout) {
-  Bytes body;
-  put_text(body, "WAVE");
-  for (const auto& c : layout.chunks_before_fmt) body.insert(body.end(), c.begin(), c.end());
-  Bytes fmt;
-  put16(fmt, 1);
-  put16(fmt, static_cast<uint16_t>(layout.channels));
-  put32(fmt, static_cast<uint32_t>(layout.rate_hz));
-  const int frame_bytes = layout.channels * (layout.bits / 8);
-  put32(fmt, static_cast<uint32_t>(layout.rate_hz * frame_bytes));
-  put16(fmt, static_cast<uint16_t>(frame_bytes));
-  put16(fmt, static_cast<uint16_t>(layout.bits));
-  fmt.insert(fmt.end(), layout.fmt_extra.begin(), layout.fmt_extra.end());
-  const Bytes fmt_chunk = chunk("fmt ", fmt);
-  body.insert(body.end(), fmt_chunk.begin(), fmt_chunk.end());
-  for (const auto& c : layout.chunks_before_data) body.insert(body.end(), c.begin(), c.end());
-  put_text(body, "data");
-  put32(body, layout.data_size_field.value_or(static_cast<uint32_t>(layout.data.size())));
-  body.insert(body.end(), layout.data.begin(), layout.data.end());
-  body.insert(body.end(), layout.trailer.begin(), layout.trailer.end());
-  Bytes file;
-  put_text(file, "RIFF");
-  put32(file, static_cast<uint32_t>(body.size()));
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
-}
-
-// `n` bytes counting up from `first`.
-inline Bytes ramp(std::size_t n, uint8_t first = 0) {
-  Bytes b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(first + i);
-  return b;
-}
 
 }  // namespace sound_test

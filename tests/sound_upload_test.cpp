@@ -8,14 +8,14 @@
 
 namespace {
 
-using sound_test::Bytes;
-using sound_test::chunk;
+using testing_support::Bytes;
+using testing_support::chunk;
 using sound_test::FakeGf1;
-using sound_test::ramp;
-using sound_test::SoundMachine;
-using sound_test::TempDir;
-using sound_test::WavLayout;
-using sound_test::wav_bytes;
+using testing_support::ramp;
+using testing_support::BoundMachine;
+using testing_support::TempDir;
+using testing_support::WavLayout;
+using testing_support::wav_bytes;
 
 constexpr uint16_t kBase = 0x240;
 
@@ -29,7 +29,7 @@ struct Rig {
   Bytes card_bytes(uint32_t from, std::size_t n) const {
     return Bytes(card.dram.begin() + from, card.dram.begin() + from + static_cast<std::ptrdiff_t>(n));
   }
-  SoundMachine pc;
+  BoundMachine pc;
   FakeGf1 card;
   TempDir dir;
 };

@@ -8,12 +8,12 @@ namespace {
 
 using sound_test::Expect;
 using sound_test::FakeGf1;
-using sound_test::SoundMachine;
+using testing_support::BoundMachine;
 
 constexpr uint16_t kBase = 0x240;
 
 TEST(SoundVoice, PlayVoiceWritesLocationsControlMixAndReset) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = kBase;
   pc.machine.bus.start_trace();
   sound::GUSPlayVoice(5, 0x00, 0x12345, 0x12345, 0x20000);
@@ -44,7 +44,7 @@ TEST(SoundVoice, LocationWordsSplitTheAddressAtBit7) {
                         {0x12345, 0x0246, 0x8A00},
                         {0xFFFFF, 0x1FFF, 0xFE00}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = kBase;
     FakeGf1 card(pc.machine.bus, kBase);
     sound::GUSPlayVoice(2, 0, c.addr, c.addr, c.addr);
@@ -81,7 +81,7 @@ TEST(SoundVoice, PositionRemovesTopBitsBySubtraction) {
                         {0xE000, 0x01FF, 0},
                         {0xFFFF, 0xFFFF, 0xFFFFF}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = kBase;
     LocationReader card(pc.machine.bus, c.high, c.low);
     pc.machine.bus.start_trace();
@@ -93,7 +93,7 @@ TEST(SoundVoice, PositionRemovesTopBitsBySubtraction) {
 }
 
 TEST(SoundVoice, StopVoiceClearsIrqSetsStopTwiceAroundADelay) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = kBase;
   FakeGf1 card(pc.machine.bus, kBase);
   card.voice[4][0x00] = 0x28;
@@ -127,7 +127,7 @@ TEST(SoundVoice, SimpleOperationsSelectTheVoiceThenWriteOneRegister) {
       {"control", [] { sound::GUSVoiceControl(6, 0x18); }, 2, 0x00, 8, 0x18},
   };
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = kBase;
     pc.machine.bus.start_trace();
     c.run();
@@ -143,7 +143,7 @@ TEST(SoundVoice, SimpleOperationsSelectTheVoiceThenWriteOneRegister) {
 }
 
 TEST(SoundVoice, ShutdownStopsVoices0To13AndLeaves14Alone) {
-  SoundMachine pc;
+  BoundMachine pc;
   sound::GusBase = kBase;
   pc.machine.bus.start_trace();
   sound::shutdowngus();
@@ -158,7 +158,7 @@ TEST(SoundVoice, PlayOnVoiceStopsSetsUpStartsThenSetsTheLoopMode) {
   };
   const Case cases[] = {{0, 0, 0x00}, {1, 0, 0x08}, {0, 1, 0x10}, {1, 1, 0x18}, {7, 200, 0x18}};
   for (const Case& c : cases) {
-    SoundMachine pc;
+    BoundMachine pc;
     sound::GusBase = kBase;
     pc.machine.bus.start_trace();
     sound::playonvoie(9, 0x10226, 0x100, 0x180, c.loop, c.pingpong);

@@ -10,9 +10,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -97,11 +98,9 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("martelo-terminal-test-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TempDir dir;
   {
-    PtyRun run(dir, {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
+    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
     run.type("n");
@@ -137,7 +136,6 @@ TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
     EXPECT_EQ(out.substr(enter, leave - enter).find("players"), std::string::npos);
     EXPECT_NE(out.find("No ", results), std::string::npos);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

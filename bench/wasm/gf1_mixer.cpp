@@ -10,10 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "gf1_ports.h"
+#include "gf1_workload.h"
 #include "pc/bus.h"
 #include "pc/gf1.h"
 #include "pc/gf1_mix.h"
+#include "support/gf1_ports.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ bool vector_loop_agrees() {
 
 int main() {
   if (!vector_loop_agrees()) return 1;
-  pc::PortBus bus;
-  pc::Gf1 card(bus, {bench::kGf1Base, 1024});
-  bench::gf1_start_fourteen_voices(bus);
+  testing_support::Gf1Card gf1({0x240, 1024});
+  pc::Gf1& card = gf1.card;
+  bench::start_fourteen_voices(gf1);
   std::vector<int16_t> out(2 * kFrames);
   const double mixer = median_real_time_multiple(
       [&] {

@@ -1,13 +1,12 @@
 #include "support/game_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
 #include "frontend/session/session.h"
 #include "frontend/headless/key_script.h"
+#include "support/console_capture.h"
 
 namespace testing_support {
 
@@ -73,12 +72,6 @@ void write_game_data(const TempDir& dir, FixtureOptions options) {
 GameRun::GameRun(const TempDir& dir, const std::string& key_script, std::vector<std::string> args,
                  const std::function<void(pc::Machine&)>& before_run) {
   machine_ = std::make_unique<pc::Machine>(clock_);
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) throw std::runtime_error("open_memstream failed");
-  machine_->console.set_mirror(out);
-
   std::istringstream script_text(key_script);
   frontend::KeyScript script = frontend::parse_key_script(script_text);
   if (!script.error.empty()) throw std::runtime_error("bad key script: " + script.error);
@@ -88,14 +81,12 @@ GameRun::GameRun(const TempDir& dir, const std::string& key_script, std::vector<
   args.insert(args.begin(), "martelo");
   if (before_run) before_run(*machine_);
   {
+    ConsoleCapture console(machine_->console);
     InDirectory in_dir(dir.path());
     status_ = frontend::run_game(*machine_, args);
+    output_ = console.text();
   }
   machine_->keyboard.set_feed(nullptr);
-  machine_->console.set_mirror(nullptr);
-  std::fclose(out);
-  output_.assign(buffer, size);
-  std::free(buffer);
   end_time_ms_ = clock_.now_us() / 1000;
 }
 

@@ -21,14 +21,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+std::string TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::ofstream out(path_ / name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + name);
+  return file(name);
 }
 
-void TempDir::write_text(const std::string& name, const std::string& text) const {
-  write(name, std::vector<uint8_t>(text.begin(), text.end()));
+std::string TempDir::write_text(const std::string& name, const std::string& text) const {
+  return write(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::vector<uint8_t> TempDir::read(const std::string& name) const {

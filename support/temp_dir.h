@@ -1,7 +1,8 @@
-// A temporary directory for one test, removed afterwards, and a scoped
-// change of the current directory into it.
+// A temporary directory for one test, benchmark or fuzzing process, removed
+// afterwards, and a scoped change of the current directory into it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,8 +19,13 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-  void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-  void write_text(const std::string& name, const std::string& text) const;
+  // The full name of the file `name` in the directory, for the readers
+  // under test that take one.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  // Both write the file `name` and hand back its full name.
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  std::string write_text(const std::string& name, const std::string& text) const;
   std::vector<uint8_t> read(const std::string& name) const;
 
  private:
