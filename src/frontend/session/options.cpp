@@ -138,8 +138,10 @@ std::string usage_text() {
          "  --no-gus             a PC without a sound card\n"
          "  --typematic          a held key repeats at the PC's rate, as on the\n"
          "                       original PC (window); without it a held key is one\n"
-         "                       press. The terminal cannot always tell a repeat from\n"
-         "                       a press: where it cannot, repeats count there\n"
+         "                       press. In the terminal a held key is one press\n"
+         "                       where the terminal reports key events (the kitty\n"
+         "                       keyboard protocol: kitty, foot, WezTerm, Ghostty\n"
+         "                       ...); elsewhere its own repeats count as hits\n"
          "  --help, --version\n";
 }
 

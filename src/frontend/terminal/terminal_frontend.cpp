@@ -51,6 +51,8 @@ void wake_painter_on_resize(int) {
 void leave_picture_now() {
   if (g_picture_shown != 0) {
     g_picture_shown = 0;
+    const char* pop = key_events_pop();  // the alternate screen's own
+    [[maybe_unused]] auto m = write(STDOUT_FILENO, pop, std::strlen(pop));
     [[maybe_unused]] auto n = write(STDOUT_FILENO, kLeavePicture, sizeof kLeavePicture - 1);
   }
 }
@@ -124,6 +126,7 @@ class Painter {
     machine_.console.set_mirror(nullptr);  // the console's text would land on the picture
     std::fflush(stdout);
     std::fputs(kEnterPicture, stdout);
+    std::fputs(key_events_push(), stdout);  // the alternate screen has its own
     std::fflush(stdout);
     g_picture_shown = 1;
     picture_ = true;

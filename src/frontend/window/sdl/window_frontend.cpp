@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/window/key_translation.h"
+#include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
 #include "frontend/session/session.h"
