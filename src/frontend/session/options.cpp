@@ -83,6 +83,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.key_repeat = true;
     } else if (name == "--no-repeat" && needs_no_value()) {
       o.key_repeat = false;  // the default now; kept so that old command lines still run
+    } else if (name == "--no-legend" && needs_no_value()) {
+      o.legend = false;
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
     } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
@@ -142,6 +144,8 @@ std::string usage_text() {
          "                       where the terminal reports key events (the kitty\n"
          "                       keyboard protocol: kitty, foot, WezTerm, Ghostty\n"
          "                       ...); elsewhere its own repeats count as hits\n"
+         "  --no-legend          no legend beside the race (each lane's key and\n"
+         "                       each finisher's place; window and terminal)\n"
          "  --help, --version\n";
 }
 
