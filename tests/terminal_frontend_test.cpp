@@ -193,6 +193,9 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
     const std::size_t alternate_pop = out.find(pop, enter);
     EXPECT_LT(alternate_pop, leave) << "off on the alternate screen before leaving it";
     EXPECT_NE(out.find(pop, leave), std::string::npos) << "off on the main screen at the end";
+    // The legend in the spare columns right of the picture: the one
+    // player's key beside its runner (the middle of picture rows 0-43).
+    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;97mq", enter), std::string::npos) << "the key";
   }
   std::filesystem::remove_all(dir);
 }
