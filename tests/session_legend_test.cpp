@@ -206,11 +206,11 @@ const KeyNameCase kKeyNames[] = {
 };
 // clang-format on
 
-class KeyNames : public ::testing::TestWithParam<KeyNameCase> {};
+class SessionKeyNames : public ::testing::TestWithParam<KeyNameCase> {};
 
-TEST_P(KeyNames, AsPrintedOnTheKey) { EXPECT_EQ(key_name(GetParam().code, GetParam().extended), GetParam().expected); }
+TEST_P(SessionKeyNames, AsPrintedOnTheKey) { EXPECT_EQ(key_name(GetParam().code, GetParam().extended), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyNames, ::testing::ValuesIn(kKeyNames),
+INSTANTIATE_TEST_SUITE_P(Table, SessionKeyNames, ::testing::ValuesIn(kKeyNames),
                          [](const ::testing::TestParamInfo<KeyNameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
