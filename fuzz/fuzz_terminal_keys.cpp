@@ -1,7 +1,8 @@
-// Bytes typed at a terminal, any of them: the decoder gives at most one key
-// per byte (plus the Esc that a flush lets go), extended keys only with scan
-// codes of keys it knows, never a lone code 0 (the game would take the next
-// key as its second half), and holds nothing after a flush.
+// Bytes typed at a terminal, any of them (kitty protocol events too): the
+// decoder gives at most one key per byte (plus the Esc that a flush lets
+// go), extended keys only with scan codes of keys the BIOS has, never a lone
+// code 0 (the game would take the next key as its second half), and holds
+// nothing after a flush.
 #include <set>
 #include <vector>
 
@@ -10,8 +11,23 @@
 
 namespace {
 
-const std::set<uint8_t> kScanCodes = {0x03, 0x48, 0x50, 0x4B, 0x4D, 0x47, 0x4F, 0x49, 0x51, 0x52, 0x53, 0x3B, 0x3C,
-                                      0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x85, 0x86};
+// The BIOS's extended keys: Ctrl+2, Shift+Tab, Alt with a letter, the
+// function keys with their modifiers, the grey keys plain and with Ctrl, Alt
+// with a digit, - or =.
+std::set<uint8_t> scan_codes() {
+  std::set<uint8_t> codes = {0x03, 0x0F, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52,
+                             0x53, 0x73, 0x74, 0x75, 0x76, 0x77, 0x84, 0x8D, 0x91, 0x92, 0x93};
+  for (int c = 0x10; c <= 0x19; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x1E; c <= 0x26; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x2C; c <= 0x32; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x3B; c <= 0x44; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x54; c <= 0x71; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x78; c <= 0x83; ++c) codes.insert(static_cast<uint8_t>(c));
+  for (int c = 0x85; c <= 0x8C; ++c) codes.insert(static_cast<uint8_t>(c));
+  return codes;
+}
+
+const std::set<uint8_t> kScanCodes = scan_codes();
 
 }  // namespace
 

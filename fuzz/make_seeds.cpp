@@ -177,6 +177,8 @@ void text_seeds() {
   seed_text("fuzz_key_script", "bad-lines", "0 a b\n");
   seed_text("fuzz_terminal_keys", "arrows", "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOP\x1b[15~\x1b[24~\x1b[1;5A");
   seed_text("fuzz_terminal_keys", "text", "az\r\n\x7f\xc3\xa9\xe2\x82\xac\x1b" "a\x1b\xff");
+  seed_text("fuzz_terminal_keys", "kitty-events",
+            "\x1b[97;;97u\x1b[97;1:2;97u\x1b[97;1:3u\x1b[1;5A\x1b[23;2~\x1b[113;3u\x1b[0;;97:98u\x1b[?0u\x1b[?62c");
   seed_text("fuzz_terminal_keys", "long-sequence", "\x1b[1111111111111111111111~\x1b[99999999999999~");
   seed_text("fuzz_options", "keys", "--keys\0f\0" "3"s);
   seed_text("fuzz_options", "gus", "--gus=240,1024\0--no-gus\0--\0--help"s);

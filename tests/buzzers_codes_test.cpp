@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/buzzers/buzzer_codes.h"
-#include "frontend/window/key_translation.h"
+#include "frontend/session/key_translation.h"
 #include "frontend/session/terminal_keys.h"
 #include "frontend/headless/key_script.h"
 #include "pc/cp437.h"

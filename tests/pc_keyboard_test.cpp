@@ -39,6 +39,20 @@ TEST(Keyboard, TellsEveryTakenCodeOnceAndOnlyWhenTaken) {
   EXPECT_EQ(taken, (std::vector<uint8_t>{'a', 0, 0x85}));
 }
 
+TEST(Keyboard, RemembersHowEachCodeWasLastTyped) {
+  pc::Keyboard kb;
+  kb.push_extended(0x85);  // F11
+  kb.push_ascii('a');
+  kb.push_ascii(0x48);     // "H" ...
+  kb.push_extended(0x48);  // ... then Up, the same byte
+  EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true));
+  EXPECT_EQ(kb.typed_extended('a'), std::optional<bool>(false));
+  EXPECT_EQ(kb.typed_extended(0x48), std::optional<bool>(true)) << "the last time counts";
+  EXPECT_EQ(kb.typed_extended('b'), std::nullopt);
+  kb.discard_pending();
+  EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true)) << "kept once the codes are gone";
+}
+
 TEST(Keyboard, APollOfAnEmptyQueueAnswersNoWithoutBlocking) {
   pc::Keyboard kb;
   EXPECT_FALSE(kb.key_waiting());

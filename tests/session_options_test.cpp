@@ -34,6 +34,8 @@ TEST(Options, DefaultsAndSwitches) {
   EXPECT_EQ(o.gus->memory_kb, 1024u);
   EXPECT_FALSE(o.key_repeat) << "a held key is one press unless asked";
   EXPECT_TRUE(parse({"--typematic"}).options.key_repeat);
+  EXPECT_TRUE(o.legend) << "who is who, unless asked";
+  EXPECT_FALSE(parse({"--no-legend"}).options.legend);
   o = parse({"--no-gus", "--headless", "--terminal", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
   EXPECT_TRUE(o.headless && o.terminal);

@@ -138,4 +138,61 @@ TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
   }
 }
 
+// A terminal with key events (the kitty keyboard protocol), played by the
+// test: asked, it says yes; it is switched on for the main screen and for the
+// alternate one, and off again on both; a held key's repeats and releases
+// change nothing.
+TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
+  const testing_support::TempDir dir;
+  const std::string push = "\x1b[>27u";
+  const std::string pop = "\x1b[<u";
+  auto press = [](int key, const std::string& text) { return "\x1b[" + std::to_string(key) + ";;" + text + "u"; };
+  auto repeat = [](int key, const std::string& text) { return "\x1b[" + std::to_string(key) + ";1:2;" + text + "u"; };
+  auto release = [](int key) { return "\x1b[" + std::to_string(key) + ";1:3u"; };
+  {
+    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for("\x1b[?u\x1b[c")) << "asked whether the terminal has key events";
+    run.type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(run.wait_for(push)) << run.output();
+    ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
+    run.type(press(110, "110") + release(110));
+    ASSERT_TRUE(run.wait_for("How much players?")) << run.output();
+    std::string held = press(49, "49");
+    for (int i = 0; i < 12; ++i) held += repeat(49, "49");
+    run.type(held + release(49) + "\x1b[13u" + release(13));
+    ASSERT_TRUE(run.wait_for("players enabled")) << run.output();
+    EXPECT_NE(run.output().find("\n1 players enabled"), std::string::npos) << "one 1, not 1111...";
+    ASSERT_TRUE(run.wait_for("Keys of player N\xC2\xB0 1 ?")) << run.output();
+    run.type(press(113, "113") + release(113));
+    ASSERT_TRUE(run.wait_for("Save Setup ? (O/N)")) << run.output();
+    run.type(press(110, "110"));
+    ASSERT_TRUE(run.wait_for("\x1b[?1049h")) << run.output();
+    ASSERT_TRUE(run.wait_for("\xE2\x96\x80")) << "the title drawn in half blocks";
+    run.type(press(32, "32") + release(32));
+    // One press held long, then a second press: two hits finish the race.
+    std::string mash = press(113, "113");
+    for (int i = 0; i < 20; ++i) mash += repeat(113, "113");
+    run.type(mash + release(113) + press(113, "113") + release(113));
+    ASSERT_TRUE(run.wait_for("R\xC3\xA9sultat:")) << run.output().substr(0, 2000);
+    ASSERT_TRUE(run.wait_for("Enter: race again    Esc: quit")) << run.output();
+    run.type(press(27, "27"));
+    EXPECT_EQ(run.finish(), 0);
+
+    const std::string& out = run.output();
+    const std::size_t enter = out.find("\x1b[?1049h");
+    const std::size_t leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_EQ(count(out, push), 2u) << "on for the main screen and for the alternate one";
+    EXPECT_EQ(count(out, pop), 2u) << "off for both";
+    EXPECT_NE(out.find(push, enter), std::string::npos);
+    const std::size_t alternate_pop = out.find(pop, enter);
+    EXPECT_LT(alternate_pop, leave) << "off on the alternate screen before leaving it";
+    EXPECT_NE(out.find(pop, leave), std::string::npos) << "off on the main screen at the end";
+    // The legend in the spare columns right of the picture: the one
+    // player's key beside its runner (the middle of picture rows 0-43).
+    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;97mq", enter), std::string::npos) << "the key";
+  }
+}
+
 }  // namespace

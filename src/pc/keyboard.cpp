@@ -23,6 +23,7 @@ void Keyboard::push_ascii(uint8_t code) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(code);
+    typed_form_[code] = 1;
     last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
@@ -33,6 +34,7 @@ void Keyboard::push_extended(uint8_t scan_code) {
     std::lock_guard lock(mutex_);
     queue_.push_back(0);
     queue_.push_back(scan_code);
+    typed_form_[scan_code] = 2;
     last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
@@ -58,6 +60,12 @@ void Keyboard::power_off(int status) {
 void Keyboard::discard_pending() {
   std::lock_guard lock(mutex_);
   queue_.clear();
+}
+
+std::optional<bool> Keyboard::typed_extended(uint8_t code) const {
+  std::lock_guard lock(mutex_);
+  if (typed_form_[code] == 0) return std::nullopt;
+  return typed_form_[code] == 2;
 }
 
 std::size_t Keyboard::queued() const {

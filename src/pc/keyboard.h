@@ -10,6 +10,7 @@
 // virtual clock on to the next key.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace pc {
 
@@ -78,6 +80,13 @@ class Keyboard {
   // Drops every code still waiting (what players typed after the game ended).
   void discard_pending();
 
+  // How `code` was last typed: as an extended key's scan code (true) or as
+  // a character (false); nothing when it never was. The BIOS buffer kept
+  // both bytes of every key, so a resident program could tell F11 (0, 85h)
+  // from "\x85" (85h) where the game keeps one byte; the legend names the
+  // players' keys this way.
+  std::optional<bool> typed_extended(uint8_t code) const;
+
  private:
   void check_halt_locked() const;
   void wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting);
@@ -86,6 +95,7 @@ class Keyboard {
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<uint8_t> queue_;
+  std::array<uint8_t, 256> typed_form_{};  // 0: never typed, 1: a character, 2: an extended key
   std::chrono::steady_clock::time_point last_push_;  // of the last key
   bool input_closed_ = false;
   bool powered_off_ = false;

@@ -83,6 +83,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.key_repeat = true;
     } else if (name == "--no-repeat" && needs_no_value()) {
       o.key_repeat = false;  // the default now; kept so that old command lines still run
+    } else if (name == "--no-legend" && needs_no_value()) {
+      o.legend = false;
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
     } else if (name == "--buzzers" && needs_no_value()) {
@@ -152,8 +154,12 @@ std::string usage_text() {
          "  --no-gus             a PC without a sound card\n"
          "  --typematic          a held key repeats at the PC's rate, as on the\n"
          "                       original PC (window); without it a held key is one\n"
-         "                       press. The terminal cannot always tell a repeat from\n"
-         "                       a press: where it cannot, repeats count there\n"
+         "                       press. In the terminal a held key is one press\n"
+         "                       where the terminal reports key events (the kitty\n"
+         "                       keyboard protocol: kitty, foot, WezTerm, Ghostty\n"
+         "                       ...); elsewhere its own repeats count as hits\n"
+         "  --no-legend          no legend beside the race (each lane's key and\n"
+         "                       each finisher's place; window and terminal)\n"
          "  --buzzers            phones join as players' buzzers: a web page on the\n"
          "                       local network, its address and QR code shown\n"
          "  --buzzers-port N     the buzzers' web server port (default 8079; 0: any\n"

@@ -28,6 +28,8 @@ struct Options {
   // A held key repeats at the PC's typematic rate; off, a held key is one
   // press (fair for a race).
   bool key_repeat = false;
+  // Who is who: each lane's key and each finisher's place beside the race.
+  bool legend = true;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> data_dir;
   std::optional<std::filesystem::path> screenshot_file;

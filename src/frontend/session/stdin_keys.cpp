@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
+#include "frontend/session/terminal_mode.h"
 #include "pc/keyboard.h"
 
 namespace frontend {
@@ -13,6 +15,7 @@ namespace {
 // How long the reader waits after an ESC for the rest of a key sequence; a
 // terminal sends a sequence in one go, a person cannot type that fast.
 constexpr int kEscapeWaitMs = 40;
+constexpr uint8_t kCtrlC = 3;
 }  // namespace
 
 StdinKeys::StdinKeys(pc::Keyboard& keyboard, int fd) : keyboard_(keyboard), fd_(fd) {
@@ -33,6 +36,12 @@ StdinKeys::~StdinKeys() {
 
 void StdinKeys::deliver(const std::vector<TerminalKey>& keys) {
   for (const TerminalKey& k : keys) {
+    if (key_events_on() && k == TerminalKey{false, kCtrlC}) {
+      // With key events on, the terminal sends Ctrl+C as a key, not as the
+      // interrupt: it still ends the program, as everywhere else.
+      std::raise(SIGINT);
+      continue;
+    }
     if (k.extended) {
       keyboard_.push_extended(k.code);
     } else {

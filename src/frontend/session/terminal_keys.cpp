@@ -1,8 +1,9 @@
 #include "frontend/session/terminal_keys.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/session/key_translation.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -12,29 +13,147 @@ namespace {
 constexpr uint8_t kEsc = 0x1B;
 
 // Scan codes of the extended keys.
-constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F,
-                  kPgUp = 0x49, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
-constexpr uint8_t kF1 = 0x3B, kF11 = 0x85, kF12 = 0x86;
+constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F;
+constexpr uint8_t kF1 = 0x3B;
 constexpr uint8_t kCtrlAt = 0x03;
+// The longest key sequence: a kitty protocol key with its modifiers, event
+// and a few characters of text.
+constexpr std::size_t kLongestSequence = 64;
 
 // The key of "ESC [ n ~".
-int tilde_key(int n) {
+Key tilde_key(long n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return kF1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return kF1 + 5 + (n - 17);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return -1;
+    case 1: case 7: return Key::Home;
+    case 2: return Key::Insert;
+    case 3: return Key::Delete;
+    case 4: case 8: return Key::End;
+    case 5: return Key::PageUp;
+    case 6: return Key::PageDown;
+    case 11: case 12: case 13: case 14: case 15:
+      return static_cast<Key>(static_cast<int>(Key::F1) + (n - 11));
+    case 17: case 18: case 19: case 20: case 21:
+      return static_cast<Key>(static_cast<int>(Key::F6) + (n - 17));
+    case 23: return Key::F11;
+    case 24: return Key::F12;
+    default: return Key::Other;
   }
 }
 
-// The key of a final letter, after "ESC [" or "ESC O".
+// The key of a final letter after "ESC [" (keypad 5's "E" gives nothing).
+Key letter_key_of(char c) {
+  switch (c) {
+    case 'A': return Key::Up;
+    case 'B': return Key::Down;
+    case 'C': return Key::Right;
+    case 'D': return Key::Left;
+    case 'H': return Key::Home;
+    case 'F': return Key::End;
+    case 'P': case 'Q': case 'R': case 'S': return static_cast<Key>(static_cast<int>(Key::F1) + (c - 'P'));
+    default: return Key::Other;
+  }
+}
+
+// The kitty protocol's key numbers: a key's unshifted character, or a number
+// of the Private Use Area for the keys that give none.
+constexpr long kKeypad0 = 57399, kKeypadBegin = 57427, kFirstPrivate = 57344, kLastPrivate = 63743;
+constexpr long kCapsLockKey = 57358, kNumLockKey = 57360, kPrintScreenKey = 57361;
+
+Key key_of_code(long code, char32_t& symbol) {
+  symbol = 0;
+  if (code >= 'a' && code <= 'z') {
+    symbol = static_cast<char32_t>(code);
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - 'a'));
+  }
+  if (code >= '1' && code <= '9') {
+    symbol = static_cast<char32_t>(code);
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - '1'));
+  }
+  switch (code) {
+    case '0': symbol = U'0'; return Key::Digit0;
+    case '-': symbol = U'-'; return Key::Minus;
+    case '=': symbol = U'='; return Key::Equals;
+    case ' ': symbol = U' '; return Key::Space;
+    case 27: return Key::Escape;
+    case 13: return Key::Enter;
+    case 9: return Key::Tab;
+    case 8: case 127: return Key::Backspace;
+    case kPrintScreenKey: return Key::PrintScreen;
+    default: break;
+  }
+  // The keypad, in the protocol's order: 0-9, point, / * - +, Enter, =,
+  // separator, then the keys it gives with Num Lock off.
+  static constexpr Key kKeypad[] = {
+      Key::Kp0,  Key::Kp1,      Key::Kp2,        Key::Kp3,      Key::Kp4,   Key::Kp5,     Key::Kp6,
+      Key::Kp7,  Key::Kp8,      Key::Kp9,        Key::KpPeriod, Key::KpDivide, Key::KpMultiply, Key::KpMinus,
+      Key::KpPlus, Key::KpEnter, Key::Other,     Key::Other,    Key::Left,  Key::Right,   Key::Up,
+      Key::Down, Key::PageUp,   Key::PageDown,   Key::Home,     Key::End,   Key::Insert,  Key::Delete,
+      Key::Kp5,
+  };
+  if (code >= kKeypad0 && code <= kKeypadBegin) {
+    if (code == kKeypad0 + 16) symbol = U'=';
+    return kKeypad[code - kKeypad0];
+  }
+  // The locks, Shift, Ctrl, Alt ... and the keys a PC keyboard lacks (F13
+  // and up, media keys): nothing for the game.
+  if ((code >= kCapsLockKey && code <= kNumLockKey) || (code >= kFirstPrivate && code <= kLastPrivate)) {
+    return Key::Modifier;
+  }
+  if (code > 0x20 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) symbol = static_cast<char32_t>(code);
+  return Key::Other;
+}
+
+// The protocol's modifier bits, as the translator's.
+uint8_t key_state(unsigned long modifiers) {
+  uint8_t state = 0;
+  if ((modifiers & 1) != 0) state |= kShift;
+  if ((modifiers & 2) != 0) state |= kAlt;
+  if ((modifiers & 4) != 0) state |= kCtrl;
+  if ((modifiers & 64) != 0) state |= kCapsLock;
+  if ((modifiers & 128) != 0) state |= kNumLock;
+  return state;
+}
+
+// "ESC [ marker fields final": fields split by ";", each in subfields split
+// by ":"; an empty subfield is -1.
+struct Csi {
+  char marker = 0;
+  std::vector<std::vector<long>> fields;
+  char final_byte = 0;
+  // Subfield `sub` of field `field`, or `fallback` when absent or empty.
+  long number(std::size_t field, std::size_t sub, long fallback) const {
+    if (field >= fields.size() || sub >= fields[field].size() || fields[field][sub] < 0) return fallback;
+    return fields[field][sub];
+  }
+};
+
+// Numbers above this are no key, modifier or event (and cannot overflow).
+constexpr long kLargestNumber = 0x10FFFF;
+
+std::optional<Csi> parse_csi(const std::string& held) {
+  Csi csi;
+  csi.final_byte = held.back();
+  std::size_t i = 2;
+  const std::size_t end = held.size() - 1;
+  if (i < end && (held[i] == '?' || held[i] == '<' || held[i] == '=' || held[i] == '>')) csi.marker = held[i++];
+  csi.fields.emplace_back(1, -1);
+  for (; i < end; ++i) {
+    const char c = held[i];
+    long& n = csi.fields.back().back();
+    if (c >= '0' && c <= '9') {
+      n = (n < 0 ? 0 : n) * 10 + (c - '0');
+      if (n > kLargestNumber) return std::nullopt;
+    } else if (c == ';') {
+      csi.fields.emplace_back(1, -1);
+    } else if (c == ':') {
+      csi.fields.back().push_back(-1);
+    } else {
+      return std::nullopt;  // intermediate bytes: no key sequence
+    }
+  }
+  return csi;
+}
+
+// The key of a final letter after "ESC O".
 int letter_key(char c) {
   switch (c) {
     case 'A': return kUp;
@@ -69,7 +188,7 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
       }
       held_ += static_cast<char>(byte);
       if (held_.size() >= 3 && byte >= 0x40 && byte <= 0x7E) finish_sequence(out);
-      else if (held_.size() > 16) held_.clear();  // not a key sequence we know
+      else if (held_.size() > kLongestSequence) held_.clear();  // not a key sequence we know
       return;
     }
     held_ += static_cast<char>(byte);
@@ -112,21 +231,63 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
 }
 
 void TerminalKeyDecoder::finish_sequence(std::vector<TerminalKey>& out) {
-  const char final_byte = held_.back();
-  int key = -1;
-  if (held_[1] == 'O') {
-    key = letter_key(final_byte);
-  } else if (final_byte == '~') {
-    // strtol, not atoi: a number too big for an int must not wrap round
-    // to a key's number (4294967299 is 3, Delete, through an int).
-    const long n = std::strtol(held_.c_str() + 2, nullptr, 10);
-    key = n >= 0 && n <= 99 ? tilde_key(static_cast<int>(n)) : -1;
+  if (held_[1] == '[') {
+    finish_csi(out);
   } else {
-    key = letter_key(final_byte);  // modifiers ("ESC [ 1 ; 5 A") are not told apart
+    const int key = letter_key(held_.back());
+    if (key >= 0) out.push_back({true, static_cast<uint8_t>(key)});
   }
   held_.clear();
   last_was_cr_ = false;
-  if (key >= 0) out.push_back({true, static_cast<uint8_t>(key)});
+}
+
+void TerminalKeyDecoder::finish_csi(std::vector<TerminalKey>& out) {
+  const std::optional<Csi> csi = parse_csi(held_);
+  // The terminal's replies to questions (a private marker) are no keys.
+  if (!csi || csi->marker != 0) return;
+  // Only presses: a held key's repeats and every release are dropped.
+  if (csi->number(1, 1, 1) != 1) return;
+  const long modifiers = csi->number(1, 0, 1) - 1;
+  KeyPress press;
+  press.state = modifiers > 0 ? key_state(static_cast<unsigned long>(modifiers)) : 0;
+  std::string text;
+  if (csi->final_byte == 'u') {
+    press.key = key_of_code(csi->number(0, 0, -1), press.symbol);
+    if (csi->fields.size() > 2) {
+      for (long ch : csi->fields[2]) {
+        if (ch > 0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF)) pc::append_utf8(text, static_cast<char32_t>(ch));
+      }
+    }
+  } else if (csi->final_byte == '~') {
+    press.key = tilde_key(csi->number(0, 0, -1));
+  } else if (csi->final_byte == 'Z') {
+    press.key = Key::Tab;  // the old terminals' Shift+Tab
+    press.state |= kShift;
+  } else {
+    press.key = letter_key_of(csi->final_byte);
+  }
+  if (press.key == Key::Other && press.symbol == 0 && text.empty()) return;
+
+  KeyTranslator translator;
+  const KeyTranslator::Result result = translator.key_down(press);
+  BiosCodes codes = result.codes;
+  if (result.awaits_text) {
+    // The layout's text when the terminal gave it, else the key's own
+    // character (Shift makes a letter a capital).
+    if (text.empty()) {
+      char32_t ch = press.symbol;
+      if ((press.state & kShift) != 0 && ch >= U'a' && ch <= U'z') ch -= 0x20;
+      pc::append_utf8(text, ch);
+    }
+    codes = translator.text(text);
+  }
+  if (codes.size() == 2 && codes[0] == 0) {
+    out.push_back({true, codes[1]});
+    return;
+  }
+  for (uint8_t c : codes) {
+    if (c != 0) out.push_back({false, c});
+  }
 }
 
 void TerminalKeyDecoder::finish_utf8(std::vector<TerminalKey>& out) {

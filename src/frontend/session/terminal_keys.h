@@ -5,6 +5,14 @@
 // sequences (ESC [ A for Up, ESC O P for F1, ESC [ 15 ~ for F5 ...). A lone
 // ESC is the Esc key; the reader tells it from the start of a sequence by
 // the pause after it.
+//
+// A terminal that speaks the kitty keyboard protocol, once asked to (see
+// terminal_mode.h), sends every key as "ESC [ key ; modifiers : event ;
+// text u" (and the cursor and function keys as above, with the event added):
+// presses come as the same BIOS codes as from the window, their characters
+// by the text the layout gave; repeats and releases are dropped, so a held
+// key is one press. Modifiers count there (Ctrl+Up, Alt+A, Shift+F1 ...).
+// Replies of the terminal ("ESC [ ? ... u", "ESC [ ? ... c") are no keys.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +39,7 @@ class TerminalKeyDecoder {
 
  private:
   void finish_sequence(std::vector<TerminalKey>& out);
+  void finish_csi(std::vector<TerminalKey>& out);
   void finish_utf8(std::vector<TerminalKey>& out);
 
   std::string held_;

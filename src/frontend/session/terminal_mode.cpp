@@ -1,18 +1,28 @@
 #include "frontend/session/terminal_mode.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <initializer_list>
+
+#include "frontend/session/keyboard_protocol.h"
 
 namespace frontend {
 
 namespace {
 
+// How long the terminal has to answer whether it has key events; every
+// terminal answers the device attributes at once, so this is only reached
+// by one that does not answer at all.
+constexpr auto kProbeTimeout = std::chrono::milliseconds(300);
+
 struct termios g_saved;
 volatile std::sig_atomic_t g_changed = 0;
+volatile std::sig_atomic_t g_key_events = 0;
 
 void restore_and_reraise(int sig) {
   restore_terminal();
@@ -20,14 +30,55 @@ void restore_and_reraise(int sig) {
   std::raise(sig);
 }
 
+void write_all(const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(STDOUT_FILENO, text, size);
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// Asks the terminal (standard output, the same terminal as standard input)
+// whether it has the kitty protocol's key events, reading its answer from
+// standard input.
+bool terminal_has_key_events() {
+  if (!isatty(STDOUT_FILENO)) return false;
+  write_all(kKeyboardProtocolQuery, sizeof kKeyboardProtocolQuery - 1);
+  KeyboardProtocolProbe probe;
+  const auto until = std::chrono::steady_clock::now() + kProbeTimeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    uint8_t buf[64];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (probe.feed(buf[i]) != KeyboardProtocolProbe::Answer::Waiting) {
+        return probe.answer() == KeyboardProtocolProbe::Answer::Supported;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void restore_terminal() {
+  if (g_key_events != 0) {
+    write_all(kKeyboardProtocolPop, sizeof kKeyboardProtocolPop - 1);
+    g_key_events = 0;
+  }
   if (g_changed != 0) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
     g_changed = 0;
   }
 }
+
+bool key_events_on() { return g_key_events != 0; }
+const char* key_events_push() { return g_key_events != 0 ? kKeyboardProtocolPush : ""; }
+const char* key_events_pop() { return g_key_events != 0 ? kKeyboardProtocolPop : ""; }
 
 RawTerminal::RawTerminal() {
   if (!isatty(STDIN_FILENO) || g_changed != 0) return;
@@ -47,6 +98,10 @@ RawTerminal::RawTerminal() {
     hooks_installed = true;
     std::atexit(restore_terminal);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, restore_and_reraise);
+  }
+  if (terminal_has_key_events()) {
+    g_key_events = 1;
+    write_all(kKeyboardProtocolPush, sizeof kKeyboardProtocolPush - 1);
   }
 }
 

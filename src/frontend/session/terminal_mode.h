@@ -2,6 +2,10 @@
 // editing, no echo) and puts it back on every way out: normal return, exit(),
 // and the signals that end a program (the terminal is process-wide state, so
 // this keeps one saved copy for the whole process).
+//
+// Where the terminal offers the kitty keyboard protocol (see
+// keyboard_protocol.h), it is turned on with the key mode and off with it,
+// so that a held key is one press.
 #pragma once
 
 namespace frontend {
@@ -23,5 +27,14 @@ class RawTerminal {
 // Puts the terminal back as it was, if a RawTerminal changed it. Safe to call
 // more than once and from a signal handler.
 void restore_terminal();
+
+// True while the terminal reports key events (the kitty protocol is on).
+bool key_events_on();
+
+// What turns the key events on for a screen just entered (the alternate
+// screen keeps its own setting), and off before leaving it: empty when the
+// terminal has no key events. Safe to write from a signal handler.
+const char* key_events_push();
+const char* key_events_pop();
 
 }  // namespace frontend

@@ -21,7 +21,9 @@
 #include "frontend/session/session.h"
 #include "frontend/session/stdin_keys.h"
 #include "frontend/session/terminal_mode.h"
+#include "frontend/session/race_legend.h"
 #include "frontend/terminal/half_block.h"
+#include "frontend/terminal/terminal_legend.h"
 #include "pc/machine.h"
 
 namespace frontend::terminal {
@@ -51,6 +53,8 @@ void wake_painter_on_resize(int) {
 void leave_picture_now() {
   if (g_picture_shown != 0) {
     g_picture_shown = 0;
+    const char* pop = key_events_pop();  // the alternate screen's own
+    [[maybe_unused]] auto m = write(STDOUT_FILENO, pop, std::strlen(pop));
     [[maybe_unused]] auto n = write(STDOUT_FILENO, kLeavePicture, sizeof kLeavePicture - 1);
   }
 }
@@ -88,7 +92,7 @@ void terminal_size(int& cols, int& rows) {
 // the picture at a display's pace.
 class Painter {
  public:
-  explicit Painter(pc::Machine& machine) : machine_(machine) {
+  Painter(pc::Machine& machine, bool legend) : machine_(machine), legend_on_(legend) {
     if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
     g_painter_wake_fd = wake_fds_[1];
     std::signal(SIGWINCH, wake_painter_on_resize);
@@ -124,10 +128,12 @@ class Painter {
     machine_.console.set_mirror(nullptr);  // the console's text would land on the picture
     std::fflush(stdout);
     std::fputs(kEnterPicture, stdout);
+    std::fputs(key_events_push(), stdout);  // the alternate screen has its own
     std::fflush(stdout);
     g_picture_shown = 1;
     picture_ = true;
     canvas_.invalidate();
+    legend_view_.invalidate();
     watch_ = ScreenWatch{};
   }
 
@@ -169,7 +175,13 @@ class Painter {
       rows_ = rows;
       if (!watch_.changed(machine_.vga, true) && !resized) continue;
       render_graphics(machine_.vga.window(), machine_.vga.dac(), pixels.data());
-      const std::string bytes = canvas_.draw(pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols, rows);
+      std::string bytes = canvas_.draw(pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols, rows);
+      if (legend_on_) {
+        // A new size cleared the screen, the legend with it.
+        if (resized) legend_view_.invalidate();
+        legend_.refresh(machine_);
+        bytes += legend_view_.draw(legend_.lanes(), legend_.geometry(), half_block_layout(cols, rows), cols);
+      }
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
       std::fflush(stdout);
     }
@@ -184,6 +196,9 @@ class Painter {
   int rows_ = 0;
   HalfBlockCanvas canvas_;
   ScreenWatch watch_;
+  bool legend_on_;
+  RaceLegend legend_;
+  TerminalLegend legend_view_;
   std::thread thread_;  // last: starts once the rest is set up
 };
 
@@ -202,7 +217,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
 
   std::unique_ptr<Painter> painter;
   if (isatty(STDOUT_FILENO) != 0) {
-    painter = std::make_unique<Painter>(machine);
+    painter = std::make_unique<Painter>(machine, options.legend);
     machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }

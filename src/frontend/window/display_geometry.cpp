@@ -22,6 +22,30 @@ Rect fit_picture(Size output, Size aspect) {
   return r;
 }
 
+Size content_aspect(bool legend) {
+  if (!legend) return kMonitorAspect;
+  // 4/3 + 3/10 of the height: (4 x 10 + 3 x 3) / 30.
+  return {kMonitorAspect.w * kStripPerHeight.h + kStripPerHeight.w * kMonitorAspect.h,
+          kMonitorAspect.h * kStripPerHeight.h};
+}
+
+ContentLayout layout_content(Size output, bool legend) {
+  const Rect content = fit_picture(output, content_aspect(legend));
+  if (!legend) return {content, {}};
+  ContentLayout layout;
+  const Rect picture = fit_picture({content.w, content.h});
+  layout.picture = {content.x, content.y + picture.y, picture.w, picture.h};
+  layout.strip = {content.x + picture.w, layout.picture.y, content.w - picture.w, picture.h};
+  return layout;
+}
+
+Rect initial_window(const Rect& usable, const Borders& borders, bool legend) {
+  const Size room{std::max(1, usable.w - borders.left - borders.right),
+                  std::max(1, usable.h - borders.top - borders.bottom)};
+  const Rect inside = fit_picture(room, content_aspect(legend));
+  return {usable.x + borders.left + inside.x, usable.y + borders.top + inside.y, inside.w, inside.h};
+}
+
 Size sharp_prescale(Size source, const Rect& dest) {
   if (source.w <= 0 || source.h <= 0) return {1, 1};
   return {std::max(1, dest.w / source.w), std::max(1, dest.h / source.h)};

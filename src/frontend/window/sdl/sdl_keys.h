@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "frontend/window/key_translation.h"
+#include "frontend/session/key_translation.h"
 
 namespace frontend::sdl {
 

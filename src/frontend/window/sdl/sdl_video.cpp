@@ -1,5 +1,6 @@
 #include "frontend/window/sdl/sdl_video.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -36,16 +37,20 @@ void prefer_software_rendering_without_graphics_processor() {
 
 }  // namespace
 
-Display::Display() {
+Display::Display(bool legend) : legend_(legend) {
   prefer_software_rendering_without_graphics_processor();
   window_ = SDL_CreateWindow("Martelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowSize.w,
-                             kDefaultWindowSize.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             kDefaultWindowSize.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     error_ = SDL_GetError();
     return;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  const Size aspect = content_aspect(legend_);
+  SDL_SetWindowMinimumSize(window_, 240 * aspect.w / aspect.h, 240);
   set_window_icon(window_);
+  place_window();
+  SDL_ShowWindow(window_);
   // No retrace wait: the caller paces the presents to the display's rate.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) {
@@ -56,7 +61,24 @@ Display::Display() {
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// As large as fits the usable area of the window's display (without the
+// panels and docks), centred there: a small screen never has the window
+// reach past its edges.
+void Display::place_window() {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  Borders borders;
+  if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    borders = {};  // not known before the window manager has framed it
+  }
+  const Rect r = initial_window({usable.x, usable.y, usable.w, usable.h}, borders, legend_);
+  SDL_SetWindowSize(window_, r.w, r.h);
+  SDL_SetWindowPosition(window_, r.x, r.y);
+}
+
 Display::~Display() {
+  if (strip_ != nullptr) SDL_DestroyTexture(strip_);
   if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
   if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
@@ -88,10 +110,18 @@ void Display::draw() {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Rect dest = fit_picture({out_w, out_h});
+  const ContentLayout layout = layout_content({out_w, out_h}, legend_);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  draw_picture(layout.picture);
+  if (strip_ != nullptr && layout.strip.w > 0 && strip_texture_size_ == Size{layout.strip.w, layout.strip.h}) {
+    const SDL_Rect to{layout.strip.x, layout.strip.y, layout.strip.w, layout.strip.h};
+    SDL_RenderCopy(renderer_, strip_, nullptr, &to);
+  }
+}
+
+void Display::draw_picture(const Rect& dest) {
   if (software_) {
     draw_scaled_here(dest);
     return;
@@ -108,6 +138,26 @@ void Display::draw() {
   SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderCopy(renderer_, prescaled_, nullptr, &to);
+}
+
+Size Display::strip_size() const {
+  if (!ok() || !legend_) return {};
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const Rect strip = layout_content({out_w, out_h}, true).strip;
+  return {strip.w, strip.h};
+}
+
+void Display::set_strip(const Pixel* pixels, Size size) {
+  if (!ok() || size.w <= 0 || size.h <= 0) return;
+  if (strip_ == nullptr || strip_texture_size_ != size) {
+    if (strip_ != nullptr) SDL_DestroyTexture(strip_);
+    strip_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    if (strip_ == nullptr) return;
+    strip_texture_size_ = size;
+  }
+  SDL_UpdateTexture(strip_, nullptr, pixels, size.w * static_cast<int>(sizeof(Pixel)));
 }
 
 // Two passes through SDL's software renderer cost a whole frame's scaling
@@ -164,9 +214,30 @@ int64_t Display::frame_interval_us() const {
   return 1'000'000 / hz;
 }
 
+// Full screen is the desktop's size, where a window manager puts a window
+// that asks for it. With no window manager nobody does: the window would
+// stay where it was while SDL draws for the whole display, and the picture
+// would be cropped. So the window is first made borderless and moved over
+// the whole display itself (which a window manager then overrides with its
+// own full screen), and put back as it was on the way out.
 void Display::toggle_full_screen() {
   full_screen_ = !full_screen_;
-  SDL_SetWindowFullscreen(window_, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (full_screen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
   SDL_ShowCursor(full_screen_ ? SDL_DISABLE : SDL_ENABLE);
 }
 

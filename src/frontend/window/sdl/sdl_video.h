@@ -4,7 +4,8 @@
 // waits for the display's retrace: the thread that presents also takes the
 // keys, and a press must not wait for a frame. A graphics processor scales
 // the picture; with SDL's software renderer it is scaled on the processor
-// (SharpScaler), only the rows that changed.
+// (SharpScaler), only the rows that changed. With the legend, a strip of
+// the frontend's own pixels goes beside the picture (display_geometry.h).
 #pragma once
 
 #include <SDL.h>
@@ -20,8 +21,10 @@ namespace frontend::sdl {
 
 class Display {
  public:
-  // Opens the window; on failure `ok()` is false and `error()` says why.
-  Display();
+  // Opens the window, as large as fits the display (with room for the
+  // legend strip when `legend`); on failure `ok()` is false and `error()`
+  // says why.
+  explicit Display(bool legend);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -34,6 +37,10 @@ class Display {
   void present(const Pixel* pixels, int width, int height);
   // Presents the last picture again (after a resize or an expose).
   void refresh();
+  // The legend strip's size in pixels now (empty without the legend), and
+  // its pixels, shown from the next present.
+  Size strip_size() const;
+  void set_strip(const Pixel* pixels, Size size);
   void toggle_full_screen();
   // The display's frame time, the shortest time between two presents.
   int64_t frame_interval_us() const;
@@ -42,7 +49,9 @@ class Display {
   bool ensure_source(int width, int height);
   bool ensure_prescaled(Size size);
   void draw();
+  void draw_picture(const Rect& dest);
   void draw_scaled_here(const Rect& dest);
+  void place_window();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -57,6 +66,10 @@ class Display {
   SDL_Texture* scaled_texture_ = nullptr;
   Size scaled_size_;
   bool full_screen_ = false;
+  Rect windowed_;  // the window's place before full screen
+  bool legend_ = false;
+  SDL_Texture* strip_ = nullptr;
+  Size strip_texture_size_;
   std::string error_;
 };
 

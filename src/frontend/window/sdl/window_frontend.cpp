@@ -12,10 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/window/key_translation.h"
+#include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
 #include "frontend/session/session.h"
+#include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
@@ -153,6 +154,7 @@ class WindowSession {
   KeyTranslator translator_;
   Typematic typematic_;
   ScreenWatch watch_;
+  LegendStrip legend_;
   LatencyTrace latency_;
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
@@ -268,7 +270,9 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = settled_.load(std::memory_order_acquire);
-  if (!watch_.changed(machine_.vga, blink_visible)) {
+  const bool legend_changed = session_.options().legend && legend_.update(machine_, display_.strip_size());
+  if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
+  if (!watch_.changed(machine_.vga, blink_visible) && !legend_changed) {
     if (settled) latency_.first_question_shown();
     return;
   }
@@ -393,7 +397,7 @@ std::optional<int> run_window(const Options& options) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   int status = 0;
   {
-    Display display;
+    Display display(options.legend);
     if (!display.ok()) {
       std::fprintf(stderr, "martelo: cannot open a window (%s); playing in the terminal\n", display.error().c_str());
       SDL_Quit();

@@ -1,4 +1,4 @@
-#include "frontend/window/key_translation.h"
+#include "frontend/session/key_translation.h"
 
 #include "frontend/buzzers/buzzer_codes.h"
 #include "pc/cp437.h"

@@ -1,0 +1,16 @@
+// The name printed on the key that gave a BIOS key code, for people reading
+// who is who: "a", "Space", "F11", "é", "Up", "Alt+Q".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace frontend {
+
+// `code` is an ASCII (code page 437) code, or the scan code of an extended
+// key (one that reads as 0 then its scan code) when `extended` is set.
+// Codes with no key of their own are named by their number ("Code 07h",
+// "Ext 9Fh"). The name is UTF-8.
+std::string key_name(uint8_t code, bool extended);
+
+}  // namespace frontend

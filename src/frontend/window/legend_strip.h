@@ -1,0 +1,31 @@
+// The window's legend strip as pixels: the race's lanes read from the game,
+// laid out for the strip's size and drawn with the PC's font, again only
+// when the lanes, the places or the size changed.
+#pragma once
+
+#include <vector>
+
+#include "frontend/session/race_legend.h"
+#include "frontend/session/screen_picture.h"
+#include "frontend/window/display_geometry.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace frontend {
+
+class LegendStrip {
+ public:
+  // Looks at the game; true when the strip's pixels changed.
+  bool update(const pc::Machine& machine, Size size);
+  const Pixel* pixels() const { return pixels_.data(); }
+  Size size() const { return size_; }
+
+ private:
+  RaceLegend legend_;
+  Size size_;
+  std::vector<Pixel> pixels_;
+};
+
+}  // namespace frontend
