@@ -1,0 +1,37 @@
+#include "frontend/web/browser_wait.h"
+
+#include <emscripten.h>
+
+// The page ends the wait through Module.wakeGame (see page.js).
+EM_ASYNC_JS(void, martelo_wait_for_keys, (int timeout_ms), {
+  await new Promise((resolve) => {
+    let timer = 0;
+    const done = () => {
+      clearTimeout(timer);
+      Module.wakeGame = null;
+      resolve();
+    };
+    Module.wakeGame = done;
+    if (timeout_ms >= 0) timer = setTimeout(done, timeout_ms);
+  });
+});
+
+EM_JS(void, martelo_answered, (), {
+  if (Module.onAnswered) Module.onAnswered();
+});
+
+EM_JS(void, martelo_game_ended, (int status), {
+  if (Module.onGameEnded) Module.onGameEnded(status);
+});
+
+namespace frontend::web {
+
+void wait_for_keys(int timeout_ms) { martelo_wait_for_keys(timeout_ms); }
+
+void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+
+void tell_page_answered() { martelo_answered(); }
+
+void tell_page_game_ended(int status) { martelo_game_ended(status); }
+
+}  // namespace frontend::web

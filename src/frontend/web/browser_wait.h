@@ -1,0 +1,22 @@
+// The game's waits, given to the browser. The game is a DOS program whose
+// loops block; built with Asyncify, a wait here saves the game's stack,
+// returns to the browser's event loop (which draws, plays and takes key
+// events meanwhile) and resumes the game where it stopped.
+#pragma once
+
+namespace frontend::web {
+
+// Waits `timeout_ms` (-1: no limit) or until the page pushes a key, which
+// ends the wait at once.
+void wait_for_keys(int timeout_ms);
+
+// Waits `ms` whatever comes; keys pushed meanwhile stay queued.
+void sleep_ms(int ms);
+
+// The game took keys and came back to the keyboard: it has answered them.
+void tell_page_answered();
+
+// The game ended with `status`.
+void tell_page_game_ended(int status);
+
+}  // namespace frontend::web

@@ -1,0 +1,31 @@
+# Puts the page's files and the game's data files into the site folder, and
+# lists the data files in data/files.json for the page to fetch.
+#
+#   cmake -DDATA_DIR=... -DSITE_DIR=... -DPAGE_DIR=... -P copy_site.cmake
+foreach(var DATA_DIR SITE_DIR PAGE_DIR)
+  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
+    message(FATAL_ERROR "copy_site: ${var} is not set")
+  endif()
+endforeach()
+
+file(GLOB page_files "${PAGE_DIR}/*")
+file(COPY ${page_files} DESTINATION "${SITE_DIR}")
+
+file(GLOB data_files RELATIVE "${DATA_DIR}" "${DATA_DIR}/*")
+list(FILTER data_files EXCLUDE REGEX "\\.png$")
+if(NOT data_files)
+  message(FATAL_ERROR "copy_site: no data files in ${DATA_DIR} (build the native generator first)")
+endif()
+list(SORT data_files)
+file(MAKE_DIRECTORY "${SITE_DIR}/data")
+set(json "")
+foreach(name IN LISTS data_files)
+  file(COPY "${DATA_DIR}/${name}" DESTINATION "${SITE_DIR}/data")
+  if(json STREQUAL "")
+    set(json "\"${name}\"")
+  else()
+    string(APPEND json ", \"${name}\"")
+  endif()
+endforeach()
+file(WRITE "${SITE_DIR}/data/files.json.new" "[${json}]\n")
+file(RENAME "${SITE_DIR}/data/files.json.new" "${SITE_DIR}/data/files.json")

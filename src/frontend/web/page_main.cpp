@@ -1,0 +1,131 @@
+// The game in a browser tab: the virtual PC and the game, run by the page
+// (page.js). The page calls main with the game's arguments once the data
+// files are in place, and then, while the game waits, the exported
+// functions below: keys in, the picture and the sound out.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "frontend/common/card.h"
+#include "frontend/common/options.h"
+#include "frontend/common/session.h"
+#include "frontend/web/browser_clock.h"
+#include "frontend/web/browser_feed.h"
+#include "frontend/web/browser_wait.h"
+#include "frontend/web/card_stream.h"
+#include "frontend/web/dom_keys.h"
+#include "frontend/web/screen_frame.h"
+#include "pc/cp437.h"
+#include "pc/gf1.h"
+#include "pc/machine.h"
+
+namespace {
+
+using namespace frontend;
+using namespace frontend::web;
+
+// Where the page puts the game's pictures and sounds.
+constexpr const char* kDataDir = "/data";
+// After the game ends, keys typed in this time (the last mashes of a race)
+// do not start the next game.
+constexpr int kEndGraceMs = 1000;
+
+// What the page runs: one machine for the tab's life.
+struct Page {
+  BrowserClock clock;
+  pc::Machine machine{clock};
+  std::unique_ptr<pc::Gf1> card;
+  std::unique_ptr<CardStream> sound;
+  BrowserFeed feed;
+  KeyTranslator translator;
+  ScreenFrame frame;
+  std::string text_row;
+};
+
+Page* the_page = nullptr;
+
+void push_codes(pc::Keyboard& keyboard, const BiosCodes& codes) {
+  if (codes.size() == 2 && codes[0] == 0) {
+    keyboard.push_extended(codes[1]);
+  } else {
+    for (const uint8_t c : codes) keyboard.push_ascii(c);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// A key-down: `state` holds the modifier bits of key_translation.h. Returns
+// the number of codes the game got, -1 for full screen, -2 for a picture of
+// the screen (the page's own commands), 0 for nothing.
+EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int state, int repeat) {
+  if (the_page == nullptr) return 0;
+  const web::KeyDownResult result =
+      web::key_down(the_page->translator, {code, key, static_cast<uint8_t>(state), repeat != 0});
+  switch (result.command) {
+    case WindowCommand::ToggleFullScreen: return -1;
+    case WindowCommand::SaveScreenshot: return -2;
+    case WindowCommand::None: break;
+  }
+  push_codes(the_page->machine.keyboard, result.codes);
+  return static_cast<int>(result.codes.size());
+}
+
+// Renders the picture when it changed since the last call: 1, and the
+// pixels are at martelo_frame_rgba(); 0 when nothing changed.
+EMSCRIPTEN_KEEPALIVE int martelo_frame() {
+  if (the_page == nullptr) return 0;
+  return the_page->frame.update(the_page->machine.vga, the_page->clock.now_us()) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* martelo_frame_rgba() { return the_page->frame.rgba(); }
+EMSCRIPTEN_KEEPALIVE int martelo_frame_width() { return the_page->frame.width(); }
+EMSCRIPTEN_KEEPALIVE int martelo_frame_height() { return the_page->frame.height(); }
+
+// The card's next `frames` frames at `rate_hz`, interleaved left/right
+// floats; null while the card is silent.
+EMSCRIPTEN_KEEPALIVE const float* martelo_audio(int frames, int rate_hz) {
+  if (the_page == nullptr || !the_page->sound || frames <= 0) return nullptr;
+  return the_page->sound->render(static_cast<std::size_t>(frames), rate_hz) ? the_page->sound->samples() : nullptr;
+}
+
+// One row of the text screen as UTF-8, trailing blanks removed.
+EMSCRIPTEN_KEEPALIVE const char* martelo_text_row(int row) {
+  if (the_page == nullptr || row < 0 || row >= pc::TextScreen::kRows) return "";
+  the_page->text_row = pc::cp437_text_to_utf8(the_page->machine.vga.text().row_text(row));
+  return the_page->text_row.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {
+  return the_page != nullptr && the_page->machine.vga.mode() == pc::Vga::kGraphicsMode ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  const ParsedCommandLine cmd = parse_command_line(argc, argv);
+  if (cmd.action != ParsedCommandLine::Action::Run) {
+    std::fprintf(stderr, "martelo: %s\n", cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error.c_str());
+    return 2;
+  }
+  static Page page;
+  the_page = &page;
+  pc::Machine& machine = page.machine;
+  machine.files.set_data_dir(kDataDir);
+  machine.console.set_mirror(nullptr);
+  page.card = install_card(machine, cmd.options);
+  if (page.card) page.sound = std::make_unique<CardStream>(*page.card);
+  machine.keyboard.set_feed(&page.feed);
+  machine.keyboard.on_answered(tell_page_answered);
+
+  for (;;) {
+    const int status = run_game(machine, cmd.options.game_args);
+    tell_page_game_ended(status);
+    sleep_ms(kEndGraceMs);
+    while (machine.keyboard.key_waiting()) machine.keyboard.read_key();
+    machine.keyboard.read_key();
+    machine.vga.set_mode(pc::Vga::kTextMode);
+  }
+}
