@@ -2,13 +2,14 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # Seconds each fuzz target runs: briefly in `make test`, longer in `make fuzz`.
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh format
+.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh format web
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
@@ -16,6 +17,7 @@ run: build
 # The tests, then the same tests under the sanitizers, then every fuzz
 # target for a short while. Any failure or finding stops it.
 test: build
+	$(MAKE) --no-print-directory web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
@@ -29,7 +31,7 @@ test: build
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^e2e_window$$'
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window|web_.*)$$'
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -R '^e2e_window$$'
 
@@ -46,6 +48,18 @@ golden-refresh: build
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The game for a browser tab: a folder of static files in $(WEB_BUILD)/site
+# (the page, the WebAssembly module, the game's data files from the native
+# generator), and the headless program for node that the tests compare with
+# the native one. Debian's Emscripten finds its JavaScript modules through
+# NODE_PATH.
+web: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target martelo_data
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S src/frontend/web -B $(WEB_BUILD) \
+	  -DMARTELO_DATA_DIR=$(abspath $(BUILD))/data
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 deps:
 	@./scripts/install-deps.sh
@@ -64,4 +78,4 @@ format: deps
 	find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

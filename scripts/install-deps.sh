@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcairo2-dev
 fonts-dejavu-core libsdl2-dev clang libclang-rt-dev clang-format console-data xvfb xdotool imagemagick
 help2man dpkg-dev lintian desktop-file-utils man-db x11-utils
-libboost-dev libqrencode-dev nlohmann-json3-dev libzbar-dev chromium nodejs"
+libboost-dev libqrencode-dev nlohmann-json3-dev libzbar-dev chromium nodejs emscripten"
 
 missing=""
 for p in $packages; do

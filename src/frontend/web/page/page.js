@@ -24,7 +24,11 @@
   const AUDIO_LEAD_S = 0.06;
   const PUMP_MS = 20;
 
+  // The full-screen button hides this long after the pointer last moved.
+  const TOOLBAR_IDLE_MS = 3000;
+
   let module = null;
+  let running = false; // the game has started
   let gameEnded = false;
 
   // Messages under the picture, one per topic.
@@ -196,6 +200,16 @@
   // dropped, but must not scroll the page either.
   const gameKeys = new Set();
 
+  // Two strings for the module, in memory of its own taken once.
+  const STRING_BYTES = 64;
+  let strings = 0;
+  function inModule(slot, text) {
+    if (!strings) strings = module._malloc(2 * STRING_BYTES);
+    const at = strings + slot * STRING_BYTES;
+    module.stringToUTF8(text.length < STRING_BYTES / 4 ? text : "", at, STRING_BYTES);
+    return at;
+  }
+
   function modifierState(e) {
     const altGr = e.getModifierState && e.getModifierState("AltGraph");
     let state = 0;
@@ -214,8 +228,7 @@
   function onKeyDown(e) {
     startSound();
     if (!module || e.isComposing || e.metaKey) return;
-    const result = module.ccall("martelo_key", "number", ["string", "string", "number", "number"],
-      [e.code, e.key, modifierState(e), e.repeat ? 1 : 0]);
+    const result = module._martelo_key(inModule(0, e.code), inModule(1, e.key), modifierState(e), e.repeat ? 1 : 0);
     if (result > 0) {
       gameKeys.add(e.code);
       if (gameEnded) {
@@ -284,6 +297,7 @@
   // --- Start. ----------------------------------------------------------------
 
   function screenText() {
+    if (!running) return "";
     const rows = [];
     for (let r = 0; r < 25; r++) rows.push(module.UTF8ToString(module._martelo_text_row(r)));
     return rows.join("\n");
@@ -321,19 +335,29 @@
     say("sound", "Press a key or click to switch the sound on.");
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("pointerdown", () => startSound());
+    const toolbar = document.getElementById("toolbar");
+    let idleTimer = 0;
+    const showToolbar = () => {
+      toolbar.classList.remove("idle");
+      clearTimeout(idleTimer);
+      idleTimer = setTimeout(() => toolbar.classList.add("idle"), TOOLBAR_IDLE_MS);
+    };
+    document.addEventListener("pointermove", showToolbar);
+    showToolbar();
     const button = document.getElementById("fullscreen");
     button.addEventListener("click", () => {
       button.blur();
       toggleFullScreen();
     });
     requestAnimationFrame(draw);
+    running = true;
     module.callMain(gameArguments());
   }
 
   // For the page's tests and measurements.
   window.martelo = {
     screenText,
-    graphics: () => module._martelo_graphics_mode() === 1,
+    graphics: () => running && module._martelo_graphics_mode() === 1,
     audioStats: () => Object.assign({ running: !!(audio && audio.ctx) }, audioStats),
     frames: () => frameCount,
   };
