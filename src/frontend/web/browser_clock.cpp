@@ -29,7 +29,9 @@ void BrowserClock::pause_us(int64_t us) {
   if (deadline_us_ < now - kForgetBehindUs) deadline_us_ = now;
   deadline_us_ += us;
   const int64_t ahead_us = deadline_us_ - now;
-  if (ahead_us >= kSleepAheadUs) sleep_ms(static_cast<int>(ahead_us / 1000));
+  if (ahead_us < kSleepAheadUs) return;
+  tell_page_paused();
+  sleep_ms(static_cast<int>(ahead_us / 1000));
 }
 
 }  // namespace frontend::web

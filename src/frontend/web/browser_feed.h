@@ -8,8 +8,8 @@ namespace frontend::web {
 
 // How long a poll of an empty keyboard waits. The race loop polls and only
 // draws on a key, and a key ends the wait at once; the length only sets how
-// often the game reads the clock between keys.
-constexpr int kPollWaitMs = 20;
+// often the game reads the clock between keys, which an idle race pays for.
+constexpr int kPollWaitMs = 50;
 
 class BrowserFeed final : public pc::KeyFeed {
  public:

@@ -20,6 +20,10 @@ EM_JS(void, martelo_answered, (), {
   if (Module.onAnswered) Module.onAnswered();
 });
 
+EM_JS(void, martelo_paused, (), {
+  if (Module.onPause) Module.onPause();
+});
+
 EM_JS(void, martelo_game_ended, (int status), {
   if (Module.onGameEnded) Module.onGameEnded(status);
 });
@@ -31,6 +35,8 @@ void wait_for_keys(int timeout_ms) { martelo_wait_for_keys(timeout_ms); }
 void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 
 void tell_page_answered() { martelo_answered(); }
+
+void tell_page_paused() { martelo_paused(); }
 
 void tell_page_game_ended(int status) { martelo_game_ended(status); }
 

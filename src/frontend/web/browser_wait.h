@@ -16,6 +16,9 @@ void sleep_ms(int ms);
 // The game took keys and came back to the keyboard: it has answered them.
 void tell_page_answered();
 
+// The game pauses: it may draw meanwhile (a fade).
+void tell_page_paused();
+
 // The game ended with `status`.
 void tell_page_game_ended(int status);
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/common/resampler.h"
+#include "frontend/window/resampler.h"
 
 namespace pc {
 class Gf1;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontend/common/key_translation.h"
+#include "frontend/window/key_translation.h"
 
 namespace frontend::web {
 

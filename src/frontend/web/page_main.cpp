@@ -8,9 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/common/card.h"
-#include "frontend/common/options.h"
-#include "frontend/common/session.h"
+#include "frontend/session/options.h"
+#include "frontend/session/session.h"
 #include "frontend/web/browser_clock.h"
 #include "frontend/web/browser_feed.h"
 #include "frontend/web/browser_wait.h"
@@ -18,7 +17,7 @@
 #include "frontend/web/dom_keys.h"
 #include "frontend/web/screen_frame.h"
 #include "pc/cp437.h"
-#include "pc/gf1.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace {
@@ -32,11 +31,14 @@ constexpr const char* kDataDir = "/data";
 // do not start the next game.
 constexpr int kEndGraceMs = 1000;
 
-// What the page runs: one machine for the tab's life.
+// What the page runs: one session for the tab's life.
 struct Page {
+  explicit Page(const Options& options) : session(options, clock), machine(session.machine()) {
+    if (session.card() != nullptr) sound = std::make_unique<CardStream>(*session.card());
+  }
   BrowserClock clock;
-  pc::Machine machine{clock};
-  std::unique_ptr<pc::Gf1> card;
+  Session session;
+  pc::Machine& machine;
   std::unique_ptr<CardStream> sound;
   BrowserFeed feed;
   KeyTranslator translator;
@@ -105,23 +107,22 @@ EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  const ParsedCommandLine cmd = parse_command_line(argc, argv);
+  static ParsedCommandLine cmd = parse_command_line(argc, argv);
   if (cmd.action != ParsedCommandLine::Action::Run) {
-    std::fprintf(stderr, "martelo: %s\n", cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error.c_str());
-    return 2;
+    const char* why = cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error.c_str();
+    std::fprintf(stderr, "martelo: %s\n", why);
+    return pc::exit_status::kUsage;
   }
-  static Page page;
+  cmd.options.data_dir = kDataDir;
+  static Page page(cmd.options);
   the_page = &page;
   pc::Machine& machine = page.machine;
-  machine.files.set_data_dir(kDataDir);
   machine.console.set_mirror(nullptr);
-  page.card = install_card(machine, cmd.options);
-  if (page.card) page.sound = std::make_unique<CardStream>(*page.card);
   machine.keyboard.set_feed(&page.feed);
   machine.keyboard.on_answered(tell_page_answered);
 
   for (;;) {
-    const int status = run_game(machine, cmd.options.game_args);
+    const int status = page.session.play();
     tell_page_game_ended(status);
     sleep_ms(kEndGraceMs);
     while (machine.keyboard.key_waiting()) machine.keyboard.read_key();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/common/screen_watch.h"
+#include "frontend/session/screen_watch.h"
 
 namespace pc {
 class Vga;

@@ -143,23 +143,60 @@
   // Fetches the module ourselves, without streaming compilation: any static
   // host serves it, whatever type it gives .wasm files.
   function instantiateWasm(imports, receive) {
-    fetchBytes("martelo.wasm", "The game's module")
+    moduleBytes
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receive(result.instance, result.module))
       .catch((e) => fail(e.message));
     return {};
   }
 
-  async function loadData(FS) {
+  async function fetchData() {
     const names = JSON.parse(new TextDecoder().decode(await fetchBytes("data/files.json", "The list of data files")));
     const files = await Promise.all(names.map((n) => fetchBytes("data/" + n, "The game's file " + n)));
-    FS.mkdirTree("/data");
-    names.forEach((n, i) => FS.writeFile("/data/" + n, files[i]));
+    return names.map((n, i) => [n, files[i]]);
   }
+
+  async function loadData(FS) {
+    FS.mkdirTree("/data");
+    for (const [name, bytes] of await dataFiles) FS.writeFile("/data/" + name, bytes);
+  }
+
+  // Everything is fetched at once, while the module's script loads.
+  const moduleBytes = fetchBytes("martelo.wasm", "The game's module");
+  const dataFiles = fetchData();
+  moduleBytes.catch(() => {});
+  dataFiles.catch(() => {});
 
   // --- The picture. ----------------------------------------------------------
 
-  function draw() {
+  // The picture is looked at every animation frame while it changes, and
+  // STILL_POLL_MS apart once it has stood still for STILL_AFTER_MS (an idle
+  // race then costs the browser no frames); a key, the game's answer to it
+  // or one of its pauses brings the frames back at once.
+  const STILL_AFTER_MS = 1000;
+  const STILL_POLL_MS = 100;
+  let drawScheduled = false;
+  let stillTimer = 0;
+  let lastChange = 0;
+
+  function scheduleDraw() {
+    if (drawScheduled || !running) return;
+    drawScheduled = true;
+    clearTimeout(stillTimer);
+    requestAnimationFrame(draw);
+  }
+
+  function draw(now) {
+    drawScheduled = false;
+    if (drawIfChanged()) lastChange = now;
+    if (now - lastChange < STILL_AFTER_MS) {
+      scheduleDraw();
+    } else {
+      stillTimer = setTimeout(scheduleDraw, STILL_POLL_MS);
+    }
+  }
+
+  function drawIfChanged() {
     if (module._martelo_frame()) {
       const width = module._martelo_frame_width();
       const height = module._martelo_frame_height();
@@ -170,8 +207,9 @@
       const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, module._martelo_frame_rgba(), width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0);
       frameCount++;
+      return true;
     }
-    requestAnimationFrame(draw);
+    return false;
   }
   let frameCount = 0;
 
@@ -236,6 +274,7 @@
         say("ended", "");
       }
       if (module.wakeGame) module.wakeGame();
+      scheduleDraw();
     } else if (result === -1) {
       if (!e.repeat) toggleFullScreen();
     } else if (result === -2) {
@@ -323,7 +362,11 @@
       print: () => {},
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail("The game stopped: " + what),
-      onAnswered: () => keepSetup(),
+      onAnswered: () => {
+        scheduleDraw();
+        keepSetup();
+      },
+      onPause: () => scheduleDraw(),
       onGameEnded: () => {
         gameEnded = true;
         keepSetup();
@@ -349,8 +392,8 @@
       button.blur();
       toggleFullScreen();
     });
-    requestAnimationFrame(draw);
     running = true;
+    scheduleDraw();
     module.callMain(gameArguments());
   }
 

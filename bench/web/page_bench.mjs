@@ -1,0 +1,206 @@
+// Measures the page in Debian's chromium, headless, served from loopback:
+// key event to the canvas drawing the moved runner, the module's size
+// compressed, the time from page load to the first question and to the
+// title, and the CPU of an idle race.
+//
+//   node bench/web/page_bench.mjs [SITE_DIR]     (default: build-web/site)
+//
+// Prints a short report; with MARTELO_FIGURES set, appends tab-separated
+// figures (source, figure, value) to that file as scripts/bench.sh does.
+import { appendFileSync, readdirSync, readFileSync, statSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { launchChromium, serveSite, waitInPage } = await import(join(here, "../../tests/web/harness.mjs"));
+
+const site = resolve(process.argv[2] || "build-web/site");
+const KEY_SAMPLES = Number(process.env.MARTELO_WEB_KEY_SAMPLES || 200);
+const IDLE_SECONDS = Number(process.env.MARTELO_WEB_IDLE_SECONDS || 10);
+const LOAD_RUNS = Number(process.env.MARTELO_WEB_LOAD_RUNS || 10);
+
+const figures = [];
+function figure(name, value) {
+  figures.push([name, value]);
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+// Records, in the page, each picture the canvas takes (its time) and each
+// key event's time, on the page's own clock.
+const PROBE = `
+  window.__probe = { draws: [], keys: [] };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    const m = window.martelo;
+    window.__probe.draws.push({ t: performance.now(), graphics: !!(m && m.graphics()),
+      question: !!(m && /Run old setup/.test(m.screenText())) });
+  };
+  window.addEventListener("keydown", (e) => window.__probe.keys.push(e.timeStamp), true);
+`;
+
+// --- The module's size. -------------------------------------------------------
+
+function sizes() {
+  const files = readdirSync(site).filter((f) => statSync(join(site, f)).isFile());
+  let raw = 0;
+  let gzipped = 0;
+  let wasmGzipped = 0;
+  for (const f of files) {
+    const bytes = readFileSync(join(site, f));
+    const z = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += z;
+    if (f === "martelo.wasm") wasmGzipped = z;
+  }
+  figure("site_kb", raw / 1024);
+  figure("site_gzip_kb", gzipped / 1024);
+  figure("wasm_gzip_kb", wasmGzipped / 1024);
+  return `${files.length} files (data excluded): ${(raw / 1024).toFixed(0)} KB, ` +
+    `${(gzipped / 1024).toFixed(0)} KB gzipped (-9), of which martelo.wasm ${(wasmGzipped / 1024).toFixed(0)} KB`;
+}
+
+// --- Page load to the first question and to the title. ---------------------
+
+async function loadTimes(browser, url) {
+  const question = [];
+  const title = [];
+  for (let run = 0; run < LOAD_RUNS; run++) {
+    const context = await browser.newContext();
+    await context.addInitScript(PROBE);
+    // A saved setup of two players: "o" at the first question goes to the title.
+    await context.addInitScript(`localStorage.setItem("martelo:setup.mrt", btoa("2as"));`);
+    const page = await context.newPage();
+    await page.goto(url);
+    await waitInPage(page, () => window.__probe.draws.some((d) => d.question), "the first question");
+    await page.keyboard.press("o");
+    await waitInPage(page, () => window.__probe.draws.some((d) => d.graphics), "the title");
+    const draws = await page.evaluate(() => window.__probe.draws);
+    question.push(draws.find((d) => d.question).t);
+    title.push(draws.find((d) => d.graphics).t);
+    await context.close();
+  }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  figure("load_to_question_ms", median(question));
+  figure("load_to_title_ms", median(title));
+  return `median of ${LOAD_RUNS}: ${median(question).toFixed(0)} ms to the first question, ` +
+    `${median(title).toFixed(0)} ms to the title (the old setup taken with a key at once)`;
+}
+
+// A page in a race of `players` players (keys a, s, ...), distance `distance`.
+async function racePage(browser, url, players, distance) {
+  const context = await browser.newContext();
+  await context.addInitScript(PROBE);
+  const page = await context.newPage();
+  await page.goto(url + "?distance=" + distance);
+  await waitInPage(page, () => window.__probe.draws.some((d) => d.question), "the first question");
+  const keys = "asdfghjkl".slice(0, players).split("");
+  for (const k of ["n", ...String(players).split(""), "Enter", ...keys, "n"]) await page.keyboard.press(k);
+  await waitInPage(page, () => window.martelo.graphics(), "the title");
+  await page.waitForTimeout(500);
+  await page.keyboard.press("Space");
+  // The race is on once a key moves a runner.
+  await page.waitForTimeout(1500);
+  return { context, page, keys };
+}
+
+// --- Key to the canvas. --------------------------------------------------------
+
+async function keyLatency(browser, url) {
+  const { context, page, keys } = await racePage(browser, url, 4, 200);
+  const latencies = [];
+  for (let i = 0; i < KEY_SAMPLES; i++) {
+    // At a random moment, as a player would.
+    await page.waitForTimeout(20 + Math.random() * 60);
+    const before = await page.evaluate(() => window.__probe.draws.length);
+    await page.keyboard.press(keys[i % keys.length]);
+    await waitInPage(page, (n) => window.__probe.draws.length > n, "the moved runner", 2000, before);
+    const ms = await page.evaluate((n) => {
+      const key = window.__probe.keys[window.__probe.keys.length - 1];
+      return window.__probe.draws[n].t - key;
+    }, before);
+    latencies.push(ms);
+  }
+  await context.close();
+  latencies.sort((a, b) => a - b);
+  const median = percentile(latencies, 50);
+  const p99 = percentile(latencies, 99);
+  figure("key_to_canvas_median_ms", median);
+  figure("key_to_canvas_p99_ms", p99);
+  return `${KEY_SAMPLES} presses in a 4-player race: median ${median.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms ` +
+    `(from the key event to the canvas drawn in the next animation frame)`;
+}
+
+// --- CPU of an idle race. ----------------------------------------------------
+
+// Processor time (user + system, seconds) of this process's descendants:
+// the browser and all its processes.
+function descendantsCpuSeconds() {
+  const parent = new Map();
+  const ticks = new Map();
+  for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(Number(pid), Number(fields[1]));
+      ticks.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
+      if (p === process.pid) {
+        total += t;
+        break;
+      }
+    }
+  }
+  return total / 100; // USER_HZ
+}
+
+async function idleShare(durationS) {
+  const start = descendantsCpuSeconds();
+  const t0 = process.hrtime.bigint();
+  await new Promise((r) => setTimeout(r, durationS * 1000));
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  return ((descendantsCpuSeconds() - start) / wall) * 100;
+}
+
+async function idleCpu(browser, url) {
+  const blank = await browser.newPage();
+  await blank.goto("about:blank");
+  const blankShare = await idleShare(IDLE_SECONDS);
+  await blank.close();
+  const { context, page } = await racePage(browser, url, 2, 30);
+  const stats0 = await page.evaluate(() => window.martelo.audioStats());
+  await page.waitForTimeout(1000);
+  const raceShare = await idleShare(IDLE_SECONDS);
+  const running = (await page.evaluate(() => window.martelo.audioStats())).running || stats0.running;
+  await context.close();
+  figure("idle_race_cpu_percent", raceShare);
+  figure("idle_blank_cpu_percent", blankShare);
+  return `${IDLE_SECONDS} s of a 2-player race with nobody pressing: ${raceShare.toFixed(2)} % of a core ` +
+    `for all of chromium's processes (sound ${running ? "on" : "off"}); the same browser with a blank page: ` +
+    `${blankShare.toFixed(2)} %`;
+}
+
+const server = await serveSite(site);
+const browser = await launchChromium();
+try {
+  console.log("Module size:      " + sizes());
+  console.log("Load:             " + (await loadTimes(browser, server.url)));
+  console.log("Key to canvas:    " + (await keyLatency(browser, server.url)));
+  console.log("Idle race CPU:    " + (await idleCpu(browser, server.url)));
+} finally {
+  await browser.close();
+  await server.close();
+}
+if (process.env.MARTELO_FIGURES) {
+  appendFileSync(process.env.MARTELO_FIGURES, figures.map(([n, v]) => `web_page\t${n}\t${v}\n`).join(""));
+}
