@@ -137,44 +137,60 @@ async function keyLatency(browser, url) {
 
 // --- CPU of an idle race. ----------------------------------------------------
 
-// Processor time (user + system, seconds) of this process's descendants:
-// the browser and all its processes.
+// Processor time (user + system, seconds) of this process's descendants,
+// the browser's processes, by kind: "renderer" (the page, its script, the
+// module and the audio worklet), "utility" (the audio service among them),
+// "gpu", and "browser".
 function descendantsCpuSeconds() {
   const parent = new Map();
   const ticks = new Map();
+  const kind = new Map();
   for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       parent.set(Number(pid), Number(fields[1]));
       ticks.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+      const type = readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/);
+      kind.set(Number(pid), type ? type[1] : "browser");
     } catch {
       // gone meanwhile
     }
   }
-  let total = 0;
+  const seconds = { total: 0 };
   for (const [pid, t] of ticks) {
     for (let p = parent.get(pid); p; p = parent.get(p)) {
       if (p === process.pid) {
-        total += t;
+        const k = kind.get(pid);
+        seconds[k] = (seconds[k] || 0) + t / 100; // USER_HZ
+        seconds.total += t / 100;
         break;
       }
     }
   }
-  return total / 100; // USER_HZ
+  return seconds;
 }
 
+// Percent of a core over `durationS`, by kind of process.
 async function idleShare(durationS) {
   const start = descendantsCpuSeconds();
   const t0 = process.hrtime.bigint();
   await new Promise((r) => setTimeout(r, durationS * 1000));
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-  return ((descendantsCpuSeconds() - start) / wall) * 100;
+  const end = descendantsCpuSeconds();
+  const share = {};
+  for (const k of Object.keys(end)) share[k] = (((end[k] || 0) - (start[k] || 0)) / wall) * 100;
+  return share;
 }
 
-async function idleCpu(browser, url) {
+const shareText = (s) => `${s.total.toFixed(2)} % (renderer ${(s.renderer || 0).toFixed(2)} %)`;
+
+// In a browser of its own, so that no other page's processes count.
+async function idleCpu(url) {
+  const browser = await launchChromium();
   const blank = await browser.newPage();
   await blank.goto("about:blank");
+  await blank.waitForTimeout(2000);
   const blankShare = await idleShare(IDLE_SECONDS);
   await blank.close();
   const { context, page } = await racePage(browser, url, 2, 30);
@@ -183,11 +199,13 @@ async function idleCpu(browser, url) {
   const raceShare = await idleShare(IDLE_SECONDS);
   const running = (await page.evaluate(() => window.martelo.audioStats())).running || stats0.running;
   await context.close();
-  figure("idle_race_cpu_percent", raceShare);
-  figure("idle_blank_cpu_percent", blankShare);
-  return `${IDLE_SECONDS} s of a 2-player race with nobody pressing: ${raceShare.toFixed(2)} % of a core ` +
-    `for all of chromium's processes (sound ${running ? "on" : "off"}); the same browser with a blank page: ` +
-    `${blankShare.toFixed(2)} %`;
+  await browser.close();
+  figure("idle_race_cpu_percent", raceShare.total);
+  figure("idle_race_renderer_cpu_percent", raceShare.renderer || 0);
+  figure("idle_blank_cpu_percent", blankShare.total);
+  return `${IDLE_SECONDS} s of a 2-player race with nobody pressing, sound ${running ? "on" : "off"}: ` +
+    `${shareText(raceShare)} of a core for all of chromium's processes; ` +
+    `the same browser with a blank page: ${shareText(blankShare)}`;
 }
 
 const server = await serveSite(site);
@@ -196,7 +214,7 @@ try {
   console.log("Module size:      " + sizes());
   console.log("Load:             " + (await loadTimes(browser, server.url)));
   console.log("Key to canvas:    " + (await keyLatency(browser, server.url)));
-  console.log("Idle race CPU:    " + (await idleCpu(browser, server.url)));
+  console.log("Idle race CPU:    " + (await idleCpu(server.url)));
 } finally {
   await browser.close();
   await server.close();

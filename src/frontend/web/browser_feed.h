@@ -9,7 +9,7 @@ namespace frontend::web {
 // How long a poll of an empty keyboard waits. The race loop polls and only
 // draws on a key, and a key ends the wait at once; the length only sets how
 // often the game reads the clock between keys, which an idle race pays for.
-constexpr int kPollWaitMs = 50;
+constexpr int kPollWaitMs = 100;
 
 class BrowserFeed final : public pc::KeyFeed {
  public:

@@ -93,6 +93,11 @@ EMSCRIPTEN_KEEPALIVE const float* martelo_audio(int frames, int rate_hz) {
   return the_page->sound->render(static_cast<std::size_t>(frames), rate_hz) ? the_page->sound->samples() : nullptr;
 }
 
+// The card is playing something.
+EMSCRIPTEN_KEEPALIVE int martelo_audible() {
+  return the_page != nullptr && the_page->session.card() != nullptr && the_page->session.card()->audible() ? 1 : 0;
+}
+
 // One row of the text screen as UTF-8, trailing blanks removed.
 EMSCRIPTEN_KEEPALIVE const char* martelo_text_row(int row) {
   if (the_page == nullptr || row < 0 || row >= pc::TextScreen::kRows) return "";

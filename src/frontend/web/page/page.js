@@ -23,6 +23,8 @@
   // every PUMP_MS.
   const AUDIO_LEAD_S = 0.06;
   const PUMP_MS = 20;
+  const SUSPEND_AFTER_MS = 2000;
+  const SUSPENDED_LOOK_MS = 100;
 
   // The full-screen button hides this long after the pointer last moved.
   const TOOLBAR_IDLE_MS = 3000;
@@ -173,7 +175,7 @@
   // STILL_POLL_MS apart once it has stood still for STILL_AFTER_MS (an idle
   // race then costs the browser no frames); a key, the game's answer to it
   // or one of its pauses brings the frames back at once.
-  const STILL_AFTER_MS = 1000;
+  const STILL_AFTER_MS = 1000;  // also the blink's half period at most
   const STILL_POLL_MS = 100;
   let drawScheduled = false;
   let stillTimer = 0;
@@ -192,7 +194,18 @@
     if (now - lastChange < STILL_AFTER_MS) {
       scheduleDraw();
     } else {
-      stillTimer = setTimeout(scheduleDraw, STILL_POLL_MS);
+      stillTimer = setTimeout(lookWhileStill, STILL_POLL_MS);
+    }
+  }
+
+  // Without asking the browser for a frame, which would cost one even
+  // when nothing changed.
+  function lookWhileStill() {
+    if (drawIfChanged()) {
+      lastChange = performance.now();
+      scheduleDraw();
+    } else {
+      stillTimer = setTimeout(lookWhileStill, STILL_POLL_MS);
     }
   }
 
@@ -307,16 +320,43 @@
       node.port.onmessage = (e) => Object.assign(audioStats, e.data);
       node.connect(ctx.destination);
       if (ctx.state !== "running") await ctx.resume();
-      audio = { ctx, node, start: ctx.currentTime, sent: 0 };
-      setInterval(pumpSound, PUMP_MS);
+      audio = { ctx, node, start: ctx.currentTime, sent: 0, silentMs: 0, resuming: false, timer: 0 };
+      pumpSound();
     } catch (e) {
       say("sound", "The sound could not start (" + e.message + "): the game plays without it.", "warning");
     }
   }
 
   // Sends the card's frames up to AUDIO_LEAD_S past what the context plays.
+  // A context that has played only silence for SUSPEND_AFTER_MS is
+  // suspended (a running one costs the browser's audio thread its work
+  // whatever it plays), and resumed when the card sounds again.
   function pumpSound() {
-    const rate = audio.ctx.sampleRate;
+    clearTimeout(audio.timer);
+    const suspended = audio.ctx.state === "suspended";
+    if (suspended) {
+      resumeSoundIfAudible();
+    } else {
+      sendSound();
+    }
+    audio.timer = setTimeout(pumpSound, suspended ? SUSPENDED_LOOK_MS : PUMP_MS);
+  }
+
+  // Also called when the game has answered a key, which starts most sounds.
+  function resumeSoundIfAudible() {
+    if (!audio || !audio.ctx || audio.ctx.state !== "suspended" || audio.resuming) return;
+    if (!module._martelo_audible()) return;
+    audio.resuming = true;
+    audio.silentMs = 0;
+    audio.ctx.resume().finally(() => {
+      audio.resuming = false;
+      pumpSound();
+    });
+  }
+
+  function sendSound() {
+    const ctx = audio.ctx;
+    const rate = ctx.sampleRate;
     const due = Math.floor((audio.ctx.currentTime - audio.start + AUDIO_LEAD_S) * rate);
     let frames = due - audio.sent;
     if (frames <= 0) return;
@@ -328,7 +368,12 @@
     }
     audio.sent += frames;
     const pointer = module._martelo_audio(frames, rate);
-    if (pointer === 0) return; // the card is silent
+    if (pointer === 0) { // the card is silent
+      audio.silentMs += PUMP_MS;
+      if (audio.silentMs >= SUSPEND_AFTER_MS) ctx.suspend();
+      return;
+    }
+    audio.silentMs = 0;
     const block = new Float32Array(module.HEAPF32.buffer, pointer, frames * 2).slice();
     audio.node.port.postMessage(block, [block.buffer]);
   }
@@ -364,6 +409,7 @@
       onAbort: (what) => fail("The game stopped: " + what),
       onAnswered: () => {
         scheduleDraw();
+        resumeSoundIfAudible();
         keepSetup();
       },
       onPause: () => scheduleDraw(),
