@@ -408,6 +408,9 @@
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail("The game stopped: " + what),
       onAnswered: () => {
+        // The game has drawn its answer to a key: onto the canvas now, for
+        // the browser's next frame.
+        if (drawIfChanged()) lastChange = performance.now();
         scheduleDraw();
         resumeSoundIfAudible();
         keepSetup();
