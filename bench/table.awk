@@ -45,6 +45,21 @@ function per_players(bench, figure, unit, digits,    out, n, i, v, counts) {
   return out " " unit
 }
 
+# The browser page (bench/web/page_bench.mjs): chromium headless, loopback.
+function web_rows(    m, p, f, q, z, t, c, b) {
+  m = value["web_page" SUBSEP "key_to_canvas_median_ms"]; p = value["web_page" SUBSEP "key_to_canvas_p99_ms"]
+  f = value["web_page" SUBSEP "key_to_frame_median_ms"]; q = value["web_page" SUBSEP "key_to_frame_p99_ms"]
+  if (!have(m)) { missing("Key to canvas, page (chromium)", "< 16.7 ms", "no make web"); return }
+  row("Key to canvas drawn, page (chromium)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "", "")
+  row("Key to the frame showing it, page", sprintf("median %.1f ms, p99 %.1f ms", f, q), "< 16.7 ms", check(q < 16.7))
+  z = value["web_page" SUBSEP "site_gzip_kb"]
+  row("Page and module, gzip -9 (data excluded)", sprintf("%.0f KB", z), "< 400 KB", check(z < 400))
+  t = value["web_page" SUBSEP "load_to_title_ms"]
+  row("Page load to first question / title", sprintf("%.0f / %.0f ms", value["web_page" SUBSEP "load_to_question_ms"], t), "", "")
+  c = value["web_page" SUBSEP "idle_race_cpu_percent"]; b = value["web_page" SUBSEP "idle_blank_cpu_percent"]
+  row("Idle race CPU, page, all of chromium", sprintf("%.2f %% of a core (blank page: %.2f %%)", c, b), "< 2 %", check(c < 2))
+}
+
 END {
   row("Figure", "Measured", "Aim", "")
   row("------", "--------", "---", "")
@@ -86,6 +101,8 @@ END {
   if (have(s)) row("Start-up to first question, window (Xvfb)", sprintf("%.1f ms", s), "< 100 ms", check(s < 100))
   else missing("Start-up to first question, window (Xvfb)", "< 100 ms", "no X server")
   if (have(r)) row("Peak memory, window (Xvfb)", sprintf("%.1f MB", r), "< 40 MB", check(r < 40))
+
+  web_rows()
 
   u = get("BM_LoadRaceBank", "real_ns")
   if (have(u)) row("Upload of the four samples (in-process)", sprintf("%.1f ms", u / 1e6), "", "")

@@ -48,6 +48,14 @@ fi
 echo "The terminal in tmux (about 35 s) ..."
 sh "$root/scripts/measure-terminal.sh" "$build" | tee "$out/terminal.txt"
 
+web_site="$root/build-web/site"
+if [ -f "$web_site/martelo.wasm" ]; then
+  echo "The page in chromium (about a minute) ..."
+  node "$root/bench/web/page_bench.mjs" "$web_site" | tee "$out/web.txt"
+else
+  echo "No build-web/site (make web builds it): the page's rows are skipped."
+fi
+
 echo
 awk -f "$root/bench/table.awk" "$MARTELO_FIGURES"
 echo

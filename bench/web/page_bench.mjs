@@ -29,16 +29,19 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
-// Records, in the page, each picture the canvas takes (its time) and each
-// key event's time, on the page's own clock.
+// Records, in the page, each picture the canvas takes (its time, and the
+// start of the browser's next frame, which shows it) and each key event's
+// time, on the page's own clock.
 const PROBE = `
   window.__probe = { draws: [], keys: [] };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     put.apply(this, args);
     const m = window.martelo;
-    window.__probe.draws.push({ t: performance.now(), graphics: !!(m && m.graphics()),
-      question: !!(m && /Run old setup/.test(m.screenText())) });
+    const draw = { t: performance.now(), graphics: !!(m && m.graphics()),
+      question: !!(m && /Run old setup/.test(m.screenText())) };
+    requestAnimationFrame((frame) => { draw.frame = frame; });
+    window.__probe.draws.push(draw);
   };
   window.addEventListener("keydown", (e) => window.__probe.keys.push(e.timeStamp), true);
 `;
@@ -113,26 +116,39 @@ async function racePage(browser, url, players, distance) {
 async function keyLatency(browser, url) {
   const { context, page, keys } = await racePage(browser, url, 4, 200);
   const latencies = [];
+  const frames = [];
   for (let i = 0; i < KEY_SAMPLES; i++) {
     // At a random moment, as a player would.
     await page.waitForTimeout(20 + Math.random() * 60);
     const before = await page.evaluate(() => window.__probe.draws.length);
     await page.keyboard.press(keys[i % keys.length]);
-    await waitInPage(page, (n) => window.__probe.draws.length > n, "the moved runner", 2000, before);
-    const ms = await page.evaluate((n) => {
+    await waitInPage(page, (n) => window.__probe.draws.length > n && window.__probe.draws[n].frame, "the moved runner",
+      2000, before);
+    const [drawn, framed] = await page.evaluate((n) => {
       const key = window.__probe.keys[window.__probe.keys.length - 1];
-      return window.__probe.draws[n].t - key;
+      return [window.__probe.draws[n].t - key, window.__probe.draws[n].frame - key];
     }, before);
-    latencies.push(ms);
+    latencies.push(drawn);
+    frames.push(framed);
   }
   await context.close();
   latencies.sort((a, b) => a - b);
+  frames.sort((a, b) => a - b);
+  if (process.env.MARTELO_WEB_VERBOSE) {
+    console.log("slowest draws:", latencies.slice(-8).map((x) => x.toFixed(1)).join(" "));
+    console.log("slowest frames:", frames.slice(-12).map((x) => x.toFixed(1)).join(" "));
+  }
   const median = percentile(latencies, 50);
   const p99 = percentile(latencies, 99);
+  const frameMedian = percentile(frames, 50);
+  const frameP99 = percentile(frames, 99);
   figure("key_to_canvas_median_ms", median);
   figure("key_to_canvas_p99_ms", p99);
-  return `${KEY_SAMPLES} presses in a 4-player race: median ${median.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms ` +
-    `(from the key event to the canvas drawn in the next animation frame)`;
+  figure("key_to_frame_median_ms", frameMedian);
+  figure("key_to_frame_p99_ms", frameP99);
+  return `${KEY_SAMPLES} presses in a 4-player race: canvas drawn median ${median.toFixed(1)} ms, ` +
+    `p99 ${p99.toFixed(1)} ms; the frame that shows it begins at median ${frameMedian.toFixed(1)} ms, ` +
+    `p99 ${frameP99.toFixed(1)} ms after the key event`;
 }
 
 // --- CPU of an idle race. ----------------------------------------------------
