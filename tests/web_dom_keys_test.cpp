@@ -22,6 +22,7 @@ const DomKeyCase kCases[] = {
     // Characters come from the layout's key.
     {"letter", "KeyA", "a", 0, false, {97}},
     {"shifted letter", "KeyA", "A", kShift, false, {65}},
+    {"caps lock leaves a player's letter", "KeyA", "A", kCapsLock, false, {97}},
     {"azerty A on the Q key", "KeyQ", "a", 0, false, {97}},
     {"digit", "Digit4", "4", 0, false, {52}},
     {"azerty digit row without shift", "Digit2", "\xC3\xA9", 0, false, {0x82}},

@@ -181,7 +181,12 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     }
     assert.deepEqual(places, [4, 3, 2, 1], "the rows are in player order (a, s, k, l)");
     assert.ok(times[3] < times[2] && times[2] < times[1] && times[1] < times[0], `times ${times}`);
-    await waitInPage(page, () => /has ended/.test(document.getElementById("messages").innerText), "the end's note");
+    assert.equal(rows[7], "Enter: race again    Esc: quit", "the host's choice below the results");
+  });
+
+  await t.test("Enter below the results races again", async () => {
+    await press(page, ["Enter"]);
+    await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question of the next race");
   });
 
   await t.test("the setup survives a reload", async () => {
@@ -192,6 +197,20 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     await press(page, ["o"]);
     await waitForText(page, /4 players!!!/, "the old setup loaded");
     assert.doesNotMatch(await screenText(page), /Mission Impossible/);
+  });
+
+  await t.test("Esc below the results ends the sitting, and a key starts the next", async () => {
+    await waitInPage(page, () => window.martelo.graphics(), "the title picture");
+    await press(page, ["Space"]);
+    await page.waitForTimeout(1000);
+    await press(page, ["Escape"]); // the race stops early
+    await waitForText(page, /Esc: quit/, "the results of the stopped race");
+    await press(page, ["Escape"]);
+    await waitInPage(page, () => /has ended/.test(document.getElementById("messages").innerText), "the end's note");
+    await page.waitForTimeout(1100); // keys typed at once are not taken for the next sitting
+    await press(page, ["Enter"]);
+    await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question again");
+    assert.doesNotMatch(await page.locator("#messages").innerText(), /has ended/);
   });
   await context.close();
 });

@@ -4,6 +4,6 @@
 
 namespace frontend::web {
 
-void BrowserFeed::on_empty(pc::Keyboard& /*keyboard*/, bool waiting) { wait_for_keys(waiting ? -1 : kPollWaitMs); }
+void BrowserFeed::on_empty(pc::Keyboard& /*keyboard*/, bool /*waiting*/) { wait_for_keys(-1); }
 
 }  // namespace frontend::web

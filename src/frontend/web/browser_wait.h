@@ -6,8 +6,8 @@
 
 namespace frontend::web {
 
-// Waits `timeout_ms` (-1: no limit) or until the page pushes a key, which
-// ends the wait at once.
+// Waits until the page pushes a key, which ends the wait at once, or
+// `timeout_ms` (-1: no limit).
 void wait_for_keys(int timeout_ms);
 
 // Waits `ms` whatever comes; keys pushed meanwhile stay queued.

@@ -27,8 +27,7 @@ using namespace frontend::web;
 
 // Where the page puts the game's pictures and sounds.
 constexpr const char* kDataDir = "/data";
-// After the game ends, keys typed in this time (the last mashes of a race)
-// do not start the next game.
+// After the sitting ends, keys typed in this time do not start the next one.
 constexpr int kEndGraceMs = 1000;
 
 // What the page runs: one session for the tab's life.
@@ -126,11 +125,13 @@ int main(int argc, char** argv) {
   machine.keyboard.set_feed(&page.feed);
   machine.keyboard.on_answered(tell_page_answered);
 
+  // Races until the host presses Esc below the results (the session's
+  // sitting); a page cannot quit, so a key then starts a new sitting.
   for (;;) {
-    const int status = page.session.play();
+    const int status = page.session.play_sitting();
     tell_page_game_ended(status);
     sleep_ms(kEndGraceMs);
-    while (machine.keyboard.key_waiting()) machine.keyboard.read_key();
+    machine.keyboard.discard_pending();
     machine.keyboard.read_key();
     machine.vga.set_mode(pc::Vga::kTextMode);
   }
