@@ -56,6 +56,8 @@ function web_rows(    m, p, f, q, z, t, c, b) {
   row("Page and module, gzip -9 (data excluded)", sprintf("%.0f KB", z), "< 400 KB", check(z < 400))
   t = value["web_page" SUBSEP "load_to_title_ms"]
   row("Page load to first question / title", sprintf("%.0f / %.0f ms", value["web_page" SUBSEP "load_to_question_ms"], t), "", "")
+  row("Key to step sound sent to the worklet, page", sprintf("%.1f ms (context resumed after silence: %.1f ms)",
+      value["web_page" SUBSEP "key_to_sound_running_median_ms"], value["web_page" SUBSEP "key_to_sound_resumed_median_ms"]), "", "")
   c = value["web_page" SUBSEP "idle_race_cpu_percent"]; b = value["web_page" SUBSEP "idle_blank_cpu_percent"]
   row("Idle race CPU, page, all of chromium", sprintf("%.2f %% of a core (blank page: %.2f %%)", c, b), "< 2 %", check(c < 2))
 }

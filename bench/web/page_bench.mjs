@@ -44,6 +44,12 @@ const PROBE = `
     window.__probe.draws.push(draw);
   };
   window.addEventListener("keydown", (e) => window.__probe.keys.push(e.timeStamp), true);
+  window.__probe.blocks = [];
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (message instanceof Float32Array) window.__probe.blocks.push(performance.now());
+    return post.call(this, message, ...rest);
+  };
 `;
 
 // --- The module's size. -------------------------------------------------------
@@ -151,6 +157,35 @@ async function keyLatency(browser, url) {
     `p99 ${frameP99.toFixed(1)} ms after the key event`;
 }
 
+// --- Key to sound. -------------------------------------------------------------
+
+// From a key event to the first block of its step sound sent to the audio
+// worklet: with the audio context running (keys 300 ms apart), and after
+// the silence that suspends it (keys 3 s apart). The block then plays after
+// the lead the page keeps (60 ms) and the browser's own output latency.
+async function keyToSound(browser, url) {
+  const { context, page, keys } = await racePage(browser, url, 4, 200);
+  const measure = async (gapMs, count) => {
+    const out = [];
+    for (let i = 0; i < count; i++) {
+      await page.waitForTimeout(gapMs);
+      const before = await page.evaluate(() => window.__probe.blocks.length);
+      await page.keyboard.press(keys[i % keys.length]);
+      await waitInPage(page, (n) => window.__probe.blocks.length > n, "the step sound", 3000, before);
+      out.push(await page.evaluate((n) => window.__probe.blocks[n] - window.__probe.keys[window.__probe.keys.length - 1],
+        before));
+    }
+    return out.sort((a, b) => a - b);
+  };
+  const running = await measure(300, 20);
+  const resumed = await measure(3000, 5);
+  await context.close();
+  figure("key_to_sound_running_median_ms", percentile(running, 50));
+  figure("key_to_sound_resumed_median_ms", percentile(resumed, 50));
+  return `median ${percentile(running, 50).toFixed(1)} ms with the sound running, ` +
+    `${percentile(resumed, 50).toFixed(1)} ms after 3 s of silence (context resumed), to the block sent`;
+}
+
 // --- CPU of an idle race. ----------------------------------------------------
 
 // Processor time (user + system, seconds) of this process's descendants,
@@ -230,6 +265,7 @@ try {
   console.log("Module size:      " + sizes());
   console.log("Load:             " + (await loadTimes(browser, server.url)));
   console.log("Key to canvas:    " + (await keyLatency(browser, server.url)));
+  console.log("Key to sound:     " + (await keyToSound(browser, server.url)));
   console.log("Idle race CPU:    " + (await idleCpu(server.url)));
 } finally {
   await browser.close();

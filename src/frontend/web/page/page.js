@@ -24,7 +24,7 @@
   const AUDIO_LEAD_S = 0.06;
   const PUMP_MS = 20;
   const SUSPEND_AFTER_MS = 2000;
-  const SUSPENDED_LOOK_MS = 100;
+  const SUSPENDED_LOOK_MS = 250; // besides the look at each answered key
 
   // The full-screen button hides this long after the pointer last moved.
   const TOOLBAR_IDLE_MS = 3000;
@@ -175,8 +175,8 @@
   // STILL_POLL_MS apart once it has stood still for STILL_AFTER_MS (an idle
   // race then costs the browser no frames); a key, the game's answer to it
   // or one of its pauses brings the frames back at once.
-  const STILL_AFTER_MS = 1000;  // also the blink's half period at most
-  const STILL_POLL_MS = 100;
+  const STILL_AFTER_MS = 1000;
+  const STILL_POLL_MS = 250; // the text cursor's blink, half a period
   let drawScheduled = false;
   let stillTimer = 0;
   let lastChange = 0;
@@ -342,9 +342,19 @@
     audio.timer = setTimeout(pumpSound, suspended ? SUSPENDED_LOOK_MS : PUMP_MS);
   }
 
-  // Also called when the game has answered a key, which starts most sounds.
+  // Called when the game has answered a key, which starts most sounds: they
+  // go out now rather than at the next pump.
+  function soundAfterKey() {
+    if (!audio || !audio.ctx) return;
+    if (audio.ctx.state === "running") {
+      pumpSound();
+    } else {
+      resumeSoundIfAudible();
+    }
+  }
+
   function resumeSoundIfAudible() {
-    if (!audio || !audio.ctx || audio.ctx.state !== "suspended" || audio.resuming) return;
+    if (audio.ctx.state !== "suspended" || audio.resuming) return;
     if (!module._martelo_audible()) return;
     audio.resuming = true;
     audio.silentMs = 0;
@@ -412,7 +422,7 @@
         // the browser's next frame.
         if (drawIfChanged()) lastChange = performance.now();
         scheduleDraw();
-        resumeSoundIfAudible();
+        soundAfterKey();
         keepSetup();
       },
       onPause: () => scheduleDraw(),
