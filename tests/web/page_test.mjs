@@ -10,6 +10,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 import { PNG } from "pngjs";
 import { launchChromium, serveSite, waitInPage } from "./harness.mjs";
 
@@ -72,8 +73,8 @@ async function openPage(context, query = "") {
 const screenText = (page) => page.evaluate(() => window.martelo.screenText());
 
 async function waitForText(page, pattern, what) {
-  await waitInPage(page, (source) => window.martelo && new RegExp(source).test(window.martelo.screenText()),
-    what, 10000, pattern.source);
+  await waitInPage(page, ([source, flags]) => window.martelo && new RegExp(source, flags).test(window.martelo.screenText()),
+    what, 10000, [pattern.source, pattern.flags]);
 }
 
 async function press(page, keys) {
@@ -224,8 +225,11 @@ test("a held key is one press, and the game's keys stay in the page", async () =
   // Three key-downs without a key-up: the browser's auto-repeat.
   for (let i = 0; i < 3; i++) await page.keyboard.down("4");
   await page.keyboard.up("4");
+  await waitForText(page, /How much players\?\n4\n/, "the 4 echoed");
+  await page.waitForTimeout(300);
+  assert.match(await screenText(page), /How much players\?\n4\n/, "one 4, not three");
   await press(page, ["Backspace", "7", "Enter"]);
-  await waitForText(page, /7 players enabled/, "the count typed");
+  await waitForText(page, /^7 players enabled/m, "the count typed");
 
   await page.evaluate(() => {
     window.prevented = {};
@@ -251,6 +255,7 @@ const troubles = [
   { name: "the module's script is missing (404)", missing: ["martelo.js"], note: /martelo\.js\) could not be loaded/ },
   { name: "a data file is missing (404)", missing: ["data/terrain.nik"], note: /terrain\.nik.*404/ },
   { name: "the browser has no WebAssembly", init: "delete window.WebAssembly;", note: /no WebAssembly/ },
+  { name: "the page is opened from the disk", fromDisk: true, note: /opened from the disk.*serve its folder over HTTP/ },
   {
     name: "storage is forbidden (a private window)",
     init: `Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });`,
@@ -270,7 +275,7 @@ for (const trouble of troubles) {
     if (trouble.init) await context.addInitScript(trouble.init);
     try {
       const page = await context.newPage();
-      await page.goto(server.url);
+      await page.goto(trouble.fromDisk ? pathToFileURL(join(siteDir, "index.html")).href : server.url);
       if (trouble.plays) {
         // The game runs regardless: a setup typed and saved reaches the title.
         await waitForText(page, /Run old setup/, "the first question");

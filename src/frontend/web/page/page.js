@@ -133,6 +133,10 @@
     try {
       response = await fetch(url);
     } catch (e) {
+      if (location.protocol === "file:") {
+        throw new Error("The page was opened from the disk, where it cannot fetch its files: " +
+          "serve its folder over HTTP (python3 -m http.server, or any web server) and open that address.");
+      }
       throw new Error(what + " (" + url + ") could not be fetched: " + e.message);
     }
     if (!response.ok) {
