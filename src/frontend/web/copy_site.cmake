@@ -1,15 +1,17 @@
-# Puts the page's files and the game's data files into the site folder, and
-# lists the data files in data/files.json for the page to fetch.
+# Makes the site folder afresh from the page's files, the module (its script
+# and WebAssembly) and the game's data files, and lists the data files in
+# data/files.json for the page to fetch.
 #
-#   cmake -DDATA_DIR=... -DSITE_DIR=... -DPAGE_DIR=... -P copy_site.cmake
-foreach(var DATA_DIR SITE_DIR PAGE_DIR)
+#   cmake -DDATA_DIR=... -DSITE_DIR=... -DPAGE_DIR=... -DMODULE_DIR=... -P copy_site.cmake
+foreach(var DATA_DIR SITE_DIR PAGE_DIR MODULE_DIR)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "copy_site: ${var} is not set")
   endif()
 endforeach()
 
+file(REMOVE_RECURSE "${SITE_DIR}")
 file(GLOB page_files "${PAGE_DIR}/*")
-file(COPY ${page_files} DESTINATION "${SITE_DIR}")
+file(COPY ${page_files} "${MODULE_DIR}/martelo.js" "${MODULE_DIR}/martelo.wasm" DESTINATION "${SITE_DIR}")
 
 file(GLOB data_files RELATIVE "${DATA_DIR}" "${DATA_DIR}/*")
 list(FILTER data_files EXCLUDE REGEX "\\.png$")
@@ -27,5 +29,4 @@ foreach(name IN LISTS data_files)
     string(APPEND json ", \"${name}\"")
   endif()
 endforeach()
-file(WRITE "${SITE_DIR}/data/files.json.new" "[${json}]\n")
-file(RENAME "${SITE_DIR}/data/files.json.new" "${SITE_DIR}/data/files.json")
+file(WRITE "${SITE_DIR}/data/files.json" "[${json}]\n")
