@@ -29,6 +29,7 @@ for (const [path, what] of [[join(siteDir, "martelo.wasm"), "the page (make web)
 
 const DISTANCE = 5;
 const PLAYERS = ["a", "s", "k", "l"];
+const FINISH_GAP_MS = 1600;
 // Hits of each player when the race picture is compared with the native one.
 const MIDWAY = { a: 2, s: 1, k: 3, l: 0 };
 
@@ -159,12 +160,13 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
   });
 
   await t.test("the results table, read from the text screen", async () => {
-    // The players finish one after another, l first, a last, a second or more apart.
+    // The players finish one after another, l first, a last, well over a
+    // second apart (the table's times are whole seconds), even on a busy host.
     const rest = Object.fromEntries(PLAYERS.map((p) => [p, DISTANCE - MIDWAY[p]]));
-    await page.waitForTimeout(Math.max(0, 1100 - (Date.now() - raceStart)));
+    await page.waitForTimeout(Math.max(0, FINISH_GAP_MS - (Date.now() - raceStart)));
     for (const p of ["l", "k", "s", "a"]) {
       for (let i = 0; i < rest[p]; i++) await page.keyboard.press(p);
-      if (p !== "a") await page.waitForTimeout(1100);
+      if (p !== "a") await page.waitForTimeout(FINISH_GAP_MS);
     }
     await waitForText(page, /R\u00e9sultat:/, "the results");
     const rows = (await screenText(page)).split("\n");
