@@ -16,7 +16,7 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 const { launchChromium, serveSite, waitInPage } = await import(join(here, "../../tests/web/harness.mjs"));
 
 const site = resolve(process.argv[2] || "build-web/site");
-const KEY_SAMPLES = Number(process.env.MARTELO_WEB_KEY_SAMPLES || 200);
+const KEY_SAMPLES = Number(process.env.MARTELO_WEB_KEY_SAMPLES || 300);
 const IDLE_SECONDS = Number(process.env.MARTELO_WEB_IDLE_SECONDS || 10);
 const LOAD_RUNS = Number(process.env.MARTELO_WEB_LOAD_RUNS || 10);
 
