@@ -1,5 +1,5 @@
 // Key events to the game: each key-down goes through the module's key
-// translation (the window's table) and becomes the BIOS codes the game
+// translation (the window's own table) and becomes the BIOS codes the game
 // reads, or one of the page's own commands. A held key's repeats give
 // nothing; keys the game uses keep their browser action (scrolling, leaving
 // the page) to themselves.
