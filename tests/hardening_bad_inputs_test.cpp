@@ -4,8 +4,8 @@
 //
 //   NIK, PAL   read_nik / read_pal status; the reason the driver prints
 //              after "cannot use FILE: "; the size and block handed back
-//   PCX        check_pcx status (the driver's test before graphics mode) and
-//              its reason; what viewpcx draws if shown all the same
+//   PCX        no status (the title is only shown, never refused); what
+//              the host is told; what viewpcx draws and the palette it sets
 //   WAV        loadpetitwav at card address 1 of a 256 KB card; the reason
 //              the sample bank prints; what reached card memory
 //   setup      initjoueur status; its console message; the players after it
@@ -130,7 +130,9 @@ Bytes repeat(uint8_t byte, std::size_t n) { return Bytes(n, byte); }
 // ---- Answers ------------------------------------------------------------
 
 struct Row : ::testing::TestWithParam<BadInput> {
-  Row() : in_dir(dir.path()) {}
+  Row() : in_dir(dir.path()) {
+    machine.host_report.set_sink([this](const std::string& text) { told += text + "\n"; });
+  }
 
   void write(const char* name, const Bytes& bytes) {
     if (bytes != kAbsent) dir.write(name, bytes);
@@ -158,17 +160,20 @@ struct Row : ::testing::TestWithParam<BadInput> {
 
   Answer pcx_answer(const Bytes& input) {
     write("f.pcx", input);
-    const int16_t status = images::check_pcx("f.pcx");
     uint8_t* window = machine.vga.window();
     std::fill(window, window + 0x10000, 0xEE);
+    const pc::Palette before = machine.vga.dac();
     images::viewpcx("f.pcx");
+    const pc::Palette dac = machine.vga.dac();
+    if (std::all_of(window, window + 0x10000, [](uint8_t b) { return b == 0xEE; }) && dac == before) {
+      return {0, told, "screen and palette untouched"};
+    }
     // The picture's pixels end at the last one that is not colour 0.
     int drawn = 64000;
     while (drawn > 0 && window[drawn - 1] == 0) --drawn;
-    const pc::Palette dac = machine.vga.dac();
     const bool black = std::all_of(dac.begin(), dac.end(), [](uint8_t c) { return c == 0; });
     const bool tail_clean = std::all_of(window + 64062, window + 0x10000, [](uint8_t b) { return b == 0xEE; });
-    return {status, images::pic_status_text(status),
+    return {0, told,
             std::to_string(drawn) + " pixels of picture, palette " + (black ? "black" : "set") +
                 (tail_clean ? "" : ", written past offset 64061")};
   }
@@ -261,6 +266,7 @@ struct Row : ::testing::TestWithParam<BadInput> {
     return {};
   }
 
+  std::string told;  // what the host was told
   TempDir dir;
   InDirectory in_dir;
   testing_support::BoundMachine pc;
@@ -304,23 +310,22 @@ const BadInput kTable[] = {
     {"PalEmpty", Kind::Pal, {}, kDamaged, kDamagedText, "no block"},
     {"PalOneByteShort", Kind::Pal, repeat(7, 767), kDamaged, kDamagedText, "no block"},
     {"PalTrailingBytes", Kind::Pal, repeat(7, 768 + 100), 1, "loaded", "block"},
-    // PCX title pictures.
-    {"PcxEmpty", Kind::Pcx, {}, kDamaged, kDamagedText, "0 pixels of picture, palette black"},
-    {"PcxHeaderOnly", Kind::Pcx, pcx_header(), kDamaged, kDamagedText, "0 pixels of picture, palette black"},
-    {"PcxEndsEarly", Kind::Pcx, pcx_header() + pcx_runs(100), kDamaged, kDamagedText,
-     "6300 pixels of picture, palette black"},
-    {"PcxNoPaletteMarker", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0D), kDamaged, kDamagedText,
+    // PCX title pictures: shown as far as they go, never refused.
+    {"PcxMissing", Kind::Pcx, kAbsent, 0, "", "screen and palette untouched"},
+    {"PcxEmpty", Kind::Pcx, {}, 0, "", "0 pixels of picture, palette black"},
+    {"PcxHeaderOnly", Kind::Pcx, pcx_header(), 0, "", "0 pixels of picture, palette black"},
+    {"PcxEndsEarly", Kind::Pcx, pcx_header() + pcx_runs(100), 0, "", "6300 pixels of picture, palette black"},
+    {"PcxNoPaletteMarker", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0D), 0, "",
      "64000 pixels of picture, palette black"},
-    {"PcxWhole", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C), 1, "loaded",
+    {"PcxWhole", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C), 0, "",
      "64000 pixels of picture, palette set"},
-    {"PcxRunPastTheEnd", Kind::Pcx, pcx_header() + pcx_runs(1016) + palette_block(0x0C), 1, "loaded",
+    {"PcxRunPastTheEnd", Kind::Pcx, pcx_header() + pcx_runs(1016) + palette_block(0x0C), 0, "",
      "64000 pixels of picture, palette set"},
-    {"PcxMoreDataThanThePicture", Kind::Pcx, pcx_header() + whole_pixels() + pcx_runs(500) + palette_block(0x0C), 1,
-     "loaded", "64000 pixels of picture, palette set"},
-    // Junk after the palette: the viewer still finds it behind the pixels,
-    // but the start-up check wants it where the format puts it, and refuses.
-    {"PcxJunkAfterThePalette", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C) + repeat(1, 5000),
-     kDamaged, kDamagedText, "64000 pixels of picture, palette set"},
+    {"PcxMoreDataThanThePicture", Kind::Pcx, pcx_header() + whole_pixels() + pcx_runs(500) + palette_block(0x0C), 0,
+     "", "64000 pixels of picture, palette set"},
+    // The marker right behind the pixels is used, whatever follows it.
+    {"PcxJunkAfterThePalette", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C) + repeat(1, 5000), 0,
+     "", "64000 pixels of picture, palette set"},
     // WAV sounds.
     {"WavMissing", Kind::Wav, kAbsent, -1, "cannot be opened", "card untouched"},
     {"WavEmpty", Kind::Wav, {}, -1, "has no \"fmt \" tag", "card untouched"},

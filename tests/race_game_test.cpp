@@ -172,13 +172,49 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenData,
     ::testing::Values(
         BrokenFile{"TrackMissing", "terrain.nik", {}}, BrokenFile{"LoserMissing", "loose.nik", {}},
-        BrokenFile{"PaletteMissing", "terrain.pal", {}}, BrokenFile{"TitleMissing", "PRESENT.PCX", {}},
+        BrokenFile{"PaletteMissing", "terrain.pal", {}},
         BrokenFile{"TrackTooShort", "terrain.nik",
                    testing_support::nik_bytes(320, 100, std::vector<uint8_t>(32000, 1))},
         BrokenFile{"WinnerOfAnotherSize", "win.nik", testing_support::nik_bytes(12, 40, std::vector<uint8_t>(480, 1))},
         BrokenFile{"RunnerTruncated", "2.nik", testing_support::nik_bytes(10, 40, std::vector<uint8_t>(100, 1))},
-        BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)},
-        BrokenFile{"TitleWithoutMarker", "PRESENT.PCX", std::vector<uint8_t>(300, 0)}),
+        BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The title picture is only ever shown: whatever the file holds, or none at
+// all, the race runs.
+class OddTitle : public GameTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(OddTitle, TheRaceRunsAllTheSame) {
+  const BrokenFile& b = GetParam();
+  if (b.bytes.empty()) {
+    std::filesystem::remove(dir / b.file);
+  } else {
+    dir.write(b.file, b.bytes);
+  }
+  GameRun run(dir, setup_script("1", {"a"}) + "1000 <Space>\n2500 a\n", {"1"});
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_NE(run.output().find("No 1/1   time:1"), std::string::npos) << run.output();
+}
+
+std::vector<uint8_t> title_with_junk_after_the_palette() {
+  std::vector<uint8_t> bytes = testing_support::title_pcx_bytes(7);
+  bytes.insert(bytes.end(), 5000, 1);
+  return bytes;
+}
+
+std::vector<uint8_t> title_without_marker() {
+  std::vector<uint8_t> bytes = testing_support::title_pcx_bytes(7);
+  bytes[bytes.size() - 769] = 0x0D;
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddTitle,
+    ::testing::Values(BrokenFile{"Missing", "PRESENT.PCX", {}},
+                      BrokenFile{"WithoutMarker", "PRESENT.PCX", title_without_marker()},
+                      BrokenFile{"JunkAfterThePalette", "PRESENT.PCX", title_with_junk_after_the_palette()},
+                      BrokenFile{"HeaderOnly", "PRESENT.PCX", std::vector<uint8_t>(128, 0)},
+                      BrokenFile{"TooShortForAPicture", "PRESENT.PCX", std::vector<uint8_t>(300, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

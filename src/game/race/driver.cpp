@@ -79,8 +79,8 @@ bool load_failed(const char* file, const char* reason) {
   return false;
 }
 
-// Loads the track and the runners, and checks the palette and the title
-// picture, so that a missing or broken file is told before graphics mode.
+// Loads the track and the runners, and checks the palette, so that a file
+// the race would read past the end of is told before graphics mode.
 bool load_pictures() {
   int16_t status = images::read_nik("terrain.nik", &tx, &ty, &terrain);
   if (status != images::PIC_OK) return load_failed("terrain.nik", images::pic_status_text(status));
@@ -104,9 +104,8 @@ bool load_pictures() {
   status = images::read_pal("terrain.pal", &pal);
   images::delete_pal(pal);
   if (status != images::PIC_OK) return load_failed("terrain.pal", images::pic_status_text(status));
-
-  status = images::check_pcx("PRESENT.PCX");
-  if (status != images::PIC_OK) return load_failed("PRESENT.PCX", images::pic_status_text(status));
+  // The title picture is not checked: the viewer shows what it can of any
+  // file and leaves the screen alone when there is none.
   return true;
 }
 
