@@ -311,7 +311,7 @@ const BadInput kTable[] = {
     {"PalOneByteShort", Kind::Pal, repeat(7, 767), kDamaged, kDamagedText, "no block"},
     {"PalTrailingBytes", Kind::Pal, repeat(7, 768 + 100), 1, "loaded", "block"},
     // PCX title pictures: shown as far as they go, never refused.
-    {"PcxMissing", Kind::Pcx, kAbsent, 0, "", "screen and palette untouched"},
+    {"PcxMissing", Kind::Pcx, kAbsent, 0, "f.pcx is not in the current directory", "screen and palette untouched"},
     {"PcxEmpty", Kind::Pcx, {}, 0, "", "0 pixels of picture, palette black"},
     {"PcxHeaderOnly", Kind::Pcx, pcx_header(), 0, "", "0 pixels of picture, palette black"},
     {"PcxEndsEarly", Kind::Pcx, pcx_header() + pcx_runs(100), 0, "", "6300 pixels of picture, palette black"},
