@@ -74,8 +74,7 @@ TEST_F(GameTest, EscEndsTheRaceAndUnfinishedRunnersHaveNoPlace) {
 }
 
 TEST_F(GameTest, ZeroPlayersEndTheRaceAtOnceWithTheHeadingAlone) {
-  // The race's one pass still polls the keyboard, so the script keeps a key for it.
-  GameRun run(dir, setup_script("0", {}) + "1000 <Space>\n1001 x\n");
+  GameRun run(dir, setup_script("0", {}) + "1000 <Space>\n");
   EXPECT_EQ(run.status(), 0);
   EXPECT_NE(run.output().find("0 players enabled!!!\n"), std::string::npos);
   const std::string tail = "Résultat:\n\n";

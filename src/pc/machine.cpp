@@ -27,6 +27,7 @@ uint8_t* window_of(Machine* machine) { return machine != nullptr ? machine->vga.
 Machine::Machine(Clock& clock_)
     : clock(clock_), vga(bus), console(vga.text(), keyboard) {
   files.set_report(&host_report);
+  keyboard.set_clock(&clock);
 }
 
 MachineBinding::MachineBinding(Machine& machine) : previous_(g_bound.exchange(&machine)) {

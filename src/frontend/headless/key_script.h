@@ -43,7 +43,8 @@ std::optional<ScriptKey> key_by_name(const std::string& name);
 
 // Feeds a script's keys into the keyboard as the virtual clock reaches their
 // times. When the game finds the queue empty it moves the clock on to the
-// next key; when no key is left, the run ends (status 3).
+// next key; when no key is left, the keyboard is told that the input has
+// ended (see pc::Keyboard::close_input).
 class ScriptFeed final : public pc::KeyFeed {
  public:
   ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard);
