@@ -288,7 +288,7 @@ TEST_P(Row, GetsItsAnswer) {
 constexpr int kDamaged = images::PIC_BAD_FILE;
 constexpr const char* kDamagedText = "damaged: shorter than it should be, or not laid out as expected";
 constexpr const char* kNoPixelsText = "no memory block for it, or it holds no pixels";
-constexpr const char* kDistanceText = "the race distance must be a whole number of hits from 1 to 32767, not \"";
+constexpr const char* kDistanceText = "the race distance must be a whole number of hits from 1 to 32766, not \"";
 const std::string kLong(10000, '0');
 
 // clang-format off
@@ -387,7 +387,8 @@ const BadInput kTable[] = {
     {"DistanceLong", Kind::Distance, text(kLong + "5"), 0, "", "Distance:5"},
     {"DistanceLeadingZeros", Kind::Distance, text("007"), 0, "", "Distance:7"},
     {"DistanceOne", Kind::Distance, text("1"), 0, "", "Distance:1"},
-    {"DistanceLargest", Kind::Distance, text("32767"), 0, "", "Distance:32767"},
+    {"Distance32767", Kind::Distance, text("32767"), 2, kDistanceText, "console untouched"},
+    {"DistanceLargest", Kind::Distance, text("32766"), 0, "", "Distance:32766"},
 };
 // clang-format on
 

@@ -133,6 +133,7 @@ TEST_P(BadDistance, IsRefusedBeforeAnythingHappens) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
                          ::testing::Values(DistanceCase{"Zero", "0"}, DistanceCase{"Negative", "-1"},
+                                           DistanceCase{"LargestSigned16Bits", "32767"},
                                            DistanceCase{"AboveSigned16Bits", "32768"},
                                            DistanceCase{"Huge", "99999999999"}, DistanceCase{"Letters", "abc"},
                                            DistanceCase{"TrailingLetters", "12abc"}, DistanceCase{"Empty", ""},
@@ -140,10 +141,22 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
                                            DistanceCase{"Fraction", "1.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, TheLargestDistanceIsAccepted) {
-  GameRun run(dir, setup_script("1", {"a"}) + "1000 <Space>\n1500 <Esc>\n", {"32767"});
+TEST_F(GameTest, ARaceOfTheLargestDistanceFinishes) {
+  std::string script = setup_script("2", {"a", "l"}) + "1000 <Space>\n";
+  for (int hit = 0; hit < 32766; ++hit) script += "2000 a\n";
+  for (int hit = 0; hit < 32766; ++hit) script += "3000 l\n";
+  GameRun run(dir, script, {"32766"});
   EXPECT_EQ(run.status(), 0);
-  EXPECT_NE(run.output().find("Distance:32767\n"), std::string::npos);
+  EXPECT_NE(run.output().find("Distance:32766\n"), std::string::npos);
+  const std::string table =
+      "No 1/2   time:1   speed:32766.000000 hits/sec   rate:0.030519 ms/hits.\n"
+      "No 2/2   time:2   speed:16383.000000 hits/sec   rate:0.061039 ms/hits.\n";
+  ASSERT_GE(run.output().size(), table.size());
+  EXPECT_EQ(run.output().substr(run.output().size() - table.size()), table);
+  // Both stand at the finish: 32766 hits of (320 - 10) / 32766 pixels.
+  const uint8_t* screen = run.machine().vga.window();
+  EXPECT_EQ(screen[20 * 320 + 311], testing_support::kRunnerColour[4]);
+  EXPECT_EQ(screen[60 * 320 + 311], testing_support::kRunnerColour[5]);
 }
 
 struct BrokenFile {

@@ -130,7 +130,7 @@ std::string usage_text() {
   return "Usage: martelo [options] [distance]\n"
          "\n"
          "A key-mashing race for up to 20 players on one keyboard. The distance is\n"
-         "the number of hits to the finish (1 to 32767, 30 when left out).\n"
+         "the number of hits to the finish (1 to 32766, 30 when left out).\n"
          "\n"
          "Options:\n"
          "  --headless           play without a window, on the console (standard\n"

@@ -52,7 +52,10 @@ int32_t hdeb, hcur;
 int16_t test;
 uint8_t ch;
 
-// The distance argument: a whole number from 1 to 32,767, nothing else.
+// The distance argument: a whole number from 1 to 32,766, nothing else. The
+// 16-bit hit counter of a finished runner goes to the distance plus one,
+// which 32,767 would wrap to -32,768: that race could never end.
+constexpr long kLongestDistance = 32766;
 bool parse_distance(const char* text, int16_t* distance) {
   if (text == nullptr || *text == '\0') return false;
   for (const char* p = text; *p != '\0'; ++p) {
@@ -60,7 +63,7 @@ bool parse_distance(const char* text, int16_t* distance) {
   }
   errno = 0;
   const long value = std::strtol(text, nullptr, 10);
-  if (errno == ERANGE || value < 1 || value > 32767) return false;
+  if (errno == ERANGE || value < 1 || value > kLongestDistance) return false;
   *distance = static_cast<int16_t>(value);
   return true;
 }
@@ -204,7 +207,7 @@ int main(int nbarg, char** targ) {
   // A distance that cannot make a race is refused before anything happens.
   int16_t distance = DISTANCE;
   if (nbarg > 1 && !parse_distance(targ[1], &distance)) {
-    dos::report("the race distance must be a whole number of hits from 1 to 32767, not \"%s\"", targ[1]);
+    dos::report("the race distance must be a whole number of hits from 1 to 32766, not \"%s\"", targ[1]);
     return kStatusBadDistance;
   }
 
