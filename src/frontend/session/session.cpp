@@ -9,6 +9,7 @@
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/audio_capture.h"
+#include "frontend/session/sample_report.h"
 #include "frontend/session/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
@@ -45,12 +46,16 @@ int run_game(pc::Machine& machine, const std::vector<std::string>& game_args) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  int status = 0;
   try {
-    return race::main(static_cast<int>(args.size()), argv.data());
+    status = race::main(static_cast<int>(args.size()), argv.data());
   } catch (const pc::MachineHalt& halt) {
     if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
-    return halt.status;
+    status = halt.status;
   }
+  // Told once the game is over, so that nothing is written over its screens.
+  for (const std::string& line : sample_bank_report(race::liste_sample)) machine.host_report.say(line);
+  return status;
 }
 
 bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {

@@ -28,6 +28,8 @@ int16_t nbjoueurglob = 0;
 uint8_t* bitmap[6] = {};
 uint8_t* terrain = nullptr;
 
+const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
+
 namespace {
 
 constexpr int kTrackWidth = 320;
@@ -39,7 +41,6 @@ constexpr int kStatusBadFiles = pc::exit_status::kBadFiles;
 constexpr int kStatusBadDistance = pc::exit_status::kUsage;
 
 const char* const kRunnerFiles[6] = {"1.nik", "2.nik", "3.nik", "4.nik", "win.nik", "loose.nik"};
-const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
 
 // The driver's per-runner state and scalars.
 int16_t x[kMaxPlayers], y[kMaxPlayers], ax[kMaxPlayers], ay[kMaxPlayers];

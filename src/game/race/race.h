@@ -28,6 +28,8 @@ extern int16_t nbjoueurglob;
 extern joueur jdeb[kMaxPlayers];  // the players, their keys set by the setup
 extern uint8_t* bitmap[6];
 extern uint8_t* terrain;
+// The sample bank's files, in bank order, ended by an empty name.
+extern const char* const liste_sample[];
 
 // The program: returns its exit status.
 int main(int nbarg, char** targ);
