@@ -110,6 +110,25 @@ Bytes wav(int16_t channels, int16_t bits, std::size_t data_bytes, std::optional<
   return testing_support::wav_bytes(w);
 }
 
+// A file whose format tag says `tag`; an extensible one (FFFEh) carries
+// `sub_format` in its sub-format GUID when given.
+Bytes wav_format(uint16_t tag, int16_t bits, std::optional<uint16_t> sub_format = {}) {
+  sound_test::WavLayout w;
+  w.bits = bits;
+  w.rate_hz = 11025;
+  w.data = sound_test::ramp(64, 1);
+  if (sub_format) {
+    const auto b = static_cast<uint8_t>(bits);
+    const auto lo = static_cast<uint8_t>(*sub_format & 0xFF);
+    const auto hi = static_cast<uint8_t>(*sub_format >> 8);
+    w.fmt_extra = {22, 0, b, 0, 4, 0, 0, 0, lo, hi, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  }
+  Bytes bytes = sound_test::wav_bytes(w);
+  bytes[20] = static_cast<uint8_t>(tag & 0xFF);
+  bytes[21] = static_cast<uint8_t>(tag >> 8);
+  return bytes;
+}
+
 Bytes wav_without(const std::string& tag) {
   Bytes full = wav(1, 8, 64);
   Bytes b = text("RIFF") + Bytes{0, 0, 0, 0} + text("WAVE");
@@ -344,6 +363,20 @@ const BadInput kTable[] = {
     {"Wav12Bits", Kind::Wav, wav(1, 12, 64), -1, "12 bits per sample (8 or 16 are played)", "card untouched"},
     {"Wav24Bits", Kind::Wav, wav(1, 24, 64), -1, "24 bits per sample (8 or 16 are played)", "card untouched"},
     {"Wav32Bits", Kind::Wav, wav(1, 32, 64), -1, "32 bits per sample (8 or 16 are played)", "card untouched"},
+    // Samples that are not plain PCM would play as noise.
+    {"WavALaw", Kind::Wav, wav_format(6, 8), -1, "format 6 (A-law), not plain PCM", "card untouched"},
+    {"WavMuLaw", Kind::Wav, wav_format(7, 8), -1, "format 7 (mu-law), not plain PCM", "card untouched"},
+    {"WavMsAdpcm", Kind::Wav, wav_format(2, 4), -1, "format 2 (Microsoft ADPCM), not plain PCM", "card untouched"},
+    {"WavImaAdpcm", Kind::Wav, wav_format(0x11, 4), -1, "format 17 (IMA ADPCM), not plain PCM", "card untouched"},
+    {"WavFloat", Kind::Wav, wav_format(3, 32), -1, "format 3 (IEEE float), not plain PCM", "card untouched"},
+    {"WavFloatOf16Bits", Kind::Wav, wav_format(3, 16), -1, "format 3 (IEEE float)", "card untouched"},
+    {"WavUnknownFormat", Kind::Wav, wav_format(0x1234, 8), -1, "format 4660, not plain PCM", "card untouched"},
+    {"WavExtensiblePcm", Kind::Wav, wav_format(0xFFFE, 16, 1), 33, "", "32 bytes in card memory"},
+    {"WavExtensibleFloat", Kind::Wav, wav_format(0xFFFE, 32, 3), -1,
+     "format FFFEh (extensible) of sub-format 3 (IEEE float), not plain PCM", "card untouched"},
+    {"WavExtensibleALaw", Kind::Wav, wav_format(0xFFFE, 8, 6), -1, "sub-format 6 (A-law)", "card untouched"},
+    {"WavExtensibleWithoutSubFormat", Kind::Wav, wav_format(0xFFFE, 16), -1,
+     "format FFFEh (extensible) without its sub-format", "card untouched"},
     {"WavDataSizeBeyondTheFile", Kind::Wav, wav(1, 8, 64, 0x7FFFFFFF), 65, "", "64 bytes in card memory"},
     {"WavDataSizeAllOnes", Kind::Wav, wav(2, 16, 64, 0xFFFFFFFF), 17, "", "16 bytes in card memory"},
     {"WavDataSizeZero", Kind::Wav, wav(1, 8, 64, 0), 1, "", "card untouched"},
