@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <stdexcept>
 
@@ -20,7 +23,7 @@ std::string slurp(const std::filesystem::path& file) {
 }  // namespace
 
 ProcessResult run_process(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                          const std::string& input) {
+                          const std::string& input, const std::vector<int>& closed, int timeout_s) {
   // Files, not pipes, hold the streams: nothing can fill up and block.
   TempDir io;
   {
@@ -36,6 +39,8 @@ ProcessResult run_process(const std::vector<std::string>& args, const std::files
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int fd : {in, out, err}) close(fd);
+    for (int fd : closed) close(fd);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -43,7 +48,15 @@ ProcessResult run_process(const std::vector<std::string>& args, const std::files
     _exit(127);
   }
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ProcessResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   result.out = slurp(io / "out");

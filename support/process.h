@@ -14,7 +14,10 @@ struct ProcessResult {
 };
 
 // Runs `args` (program first) in `cwd`, with `input` on its standard input.
+// The descriptors in `closed` (of 0, 1, 2) are closed instead. A program
+// still running after `timeout_s` seconds is killed (status -1).
 ProcessResult run_process(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                          const std::string& input = "");
+                          const std::string& input = "", const std::vector<int>& closed = {},
+                          int timeout_s = 60);
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "frontend/session/options.h"
+#include "frontend/session/standard_streams.h"
 #include "pc/exit_status.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
@@ -13,6 +14,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  frontend::keep_standard_streams_open();
   const frontend::ParsedCommandLine cmd = frontend::parse_command_line(argc, argv);
   switch (cmd.action) {
     case frontend::ParsedCommandLine::Action::Help:
