@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
       break;
   }
   const frontend::Options& options = cmd.options;
+  if (const std::string wrong = frontend::check_named_paths(options); !wrong.empty()) {
+    std::fprintf(stderr, "martelo: %s\n", wrong.c_str());
+    return pc::exit_status::kUsage;
+  }
+  for (const std::string& note : cmd.notes) std::fprintf(stderr, "martelo: %s\n", note.c_str());
   try {
     if (options.headless) return frontend::run_headless(options);
 #ifdef MARTELO_HAVE_SDL

@@ -37,6 +37,11 @@ struct KeyScript {
 
 KeyScript parse_key_script(std::istream& in);
 
+// `text` as it may stand in a message on a terminal: control codes and bytes
+// that are not UTF-8 written as \xNN, and cut after `most` characters
+// ("..." then marks the cut).
+std::string shown_in_message(const std::string& text, std::size_t most = 40);
+
 // The BIOS code of a key name between angle brackets ("Esc", "F11" ...),
 // names taken case-insensitively.
 std::optional<ScriptKey> key_by_name(const std::string& name);

@@ -6,6 +6,9 @@ namespace frontend {
 
 namespace {
 
+// The one base port of the card's jumpers that the game's driver refuses.
+constexpr uint16_t kBaseTheGameSkips = 0x210;
+
 bool parse_number(const std::string& text, int base, unsigned long& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
@@ -118,12 +121,33 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         auto setting = parse_gus_setting(*v, error);
         if (!setting) return fail(error);
         o.gus = setting;
+        if (setting->base_port == kBaseTheGameSkips) {
+          result.notes.emplace_back(
+              "--gus 210: the game never looks for a card at 210h (it tries 200h to 280h but that one), so the race "
+              "will be silent");
+        }
       }
     } else {
       return fail("unknown option " + arg + " (see --help)");
     }
   }
   return result;
+}
+
+std::string check_named_paths(const Options& options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (options.data_dir) {
+    const fs::file_status st = fs::status(*options.data_dir, ec);
+    if (!fs::exists(st)) return "--data " + options.data_dir->string() + ": no such directory";
+    if (!fs::is_directory(st)) return "--data " + options.data_dir->string() + ": not a directory";
+  }
+  if (options.keys_file) {
+    const fs::file_status st = fs::status(*options.keys_file, ec);
+    if (!fs::exists(st)) return "--keys " + options.keys_file->string() + ": no such file";
+    if (fs::is_directory(st)) return "--keys " + options.keys_file->string() + ": a directory, not a key script";
+  }
+  return {};
 }
 
 std::string usage_text() {
