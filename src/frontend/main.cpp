@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv) {
   frontend::keep_standard_streams_open();
+  frontend::ignore_broken_pipes();
   const frontend::ParsedCommandLine cmd = frontend::parse_command_line(argc, argv);
   switch (cmd.action) {
     case frontend::ParsedCommandLine::Action::Help:

@@ -53,11 +53,12 @@ void Keyboard::close_input() {
   arrived_.notify_all();
 }
 
-void Keyboard::power_off(int status) {
+void Keyboard::power_off(int status, std::string reason) {
   {
     std::lock_guard lock(mutex_);
     powered_off_ = true;
     power_off_status_ = status;
+    power_off_reason_ = std::move(reason);
   }
   arrived_.notify_all();
 }
@@ -79,7 +80,7 @@ std::size_t Keyboard::queued() const {
 }
 
 void Keyboard::check_halt_locked() const {
-  if (powered_off_) throw MachineHalt{power_off_status_, ""};
+  if (powered_off_) throw MachineHalt{power_off_status_, power_off_reason_};
   if (input_closed_ && queue_.empty()) {
     throw MachineHalt{exit_status::kKeysRanOut, "the keys ran out while the game was waiting for one"};
   }

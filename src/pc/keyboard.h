@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace pc {
 
@@ -48,8 +49,9 @@ class Keyboard {
   // status 3 too.
   void close_input();
   static constexpr int64_t kEndedInputGraceUs = 5'000'000;
-  // Ends the run at the game's next keyboard access (window closed).
-  void power_off(int status);
+  // Ends the run at the game's next keyboard access (window closed), with
+  // `status` and `reason` (said on standard error when not empty).
+  void power_off(int status, std::string reason = {});
 
   // Game side: the BIOS services.
   bool key_waiting();  // never waits longer than a short yield (see keyboard.cpp)
@@ -112,6 +114,7 @@ class Keyboard {
   bool input_closed_ = false;
   bool powered_off_ = false;
   int power_off_status_ = 0;
+  std::string power_off_reason_;
   KeyFeed* feed_ = nullptr;
   Clock* clock_ = nullptr;
   std::optional<int64_t> ended_since_us_;  // first poll that found no key would come

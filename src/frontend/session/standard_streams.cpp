@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace frontend {
 
@@ -15,5 +16,7 @@ void keep_standard_streams_open() {
     if (opened != fd && opened >= 0) close(opened);
   }
 }
+
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace frontend

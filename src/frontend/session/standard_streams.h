@@ -10,4 +10,10 @@ namespace frontend {
 // first thing, before anything else opens a file.
 void keep_standard_streams_open();
 
+// A write to a closed pipe (`martelo | head -1`) fails instead of killing the
+// program, which would leave the terminal in key-at-a-time mode and the
+// picture on the screen: the run then ends on its own terms, the terminal
+// put back (see StdinKeys).
+void ignore_broken_pipes();
+
 }  // namespace frontend

@@ -59,6 +59,18 @@ void leave_picture_now() {
   }
 }
 
+// A stop (Ctrl+Z) while the picture is shown is the painter's to take,
+// between two frames: it leaves the picture for the shell, stops, and on
+// the continue shows the picture again, drawn whole.
+volatile std::sig_atomic_t g_stop_pending = 0;
+
+bool painter_takes_the_stop() {
+  if (g_picture_shown == 0 || g_painter_wake_fd < 0) return false;
+  g_stop_pending = 1;
+  wake_painter_on_resize(SIGTSTP);
+  return true;
+}
+
 void leave_picture_and_reraise(int sig) {
   leave_picture_now();
   restore_terminal();
@@ -72,6 +84,7 @@ void install_exit_hooks() {
   installed = true;
   std::atexit(leave_picture_now);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, leave_picture_and_reraise);
+  on_stop_requested(painter_takes_the_stop);
 }
 
 void terminal_size(int& cols, int& rows) {
@@ -161,11 +174,28 @@ class Painter {
     }
   }
 
+  // Under the lock, between two frames.
+  void stop_and_continue() {
+    g_stop_pending = 0;
+    std::fflush(stdout);
+    const bool shown = g_picture_shown != 0;
+    leave_picture_now();
+    stop_now();
+    if (!shown) return;
+    std::fputs(kEnterPicture, stdout);
+    std::fputs(key_events_push(), stdout);  // the alternate screen has its own
+    std::fflush(stdout);
+    g_picture_shown = 1;
+    canvas_.invalidate();
+  }
+
   void run() {
     std::vector<Pixel> pixels(pc::Vga::kShownSize);
     while (!stop_.load()) {
       sleep();
       std::lock_guard lock(mutex_);
+      const bool came_back = g_stop_pending != 0;
+      if (came_back) stop_and_continue();
       if (stop_.load() || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
       int cols = 0;
       int rows = 0;
@@ -173,7 +203,7 @@ class Painter {
       const bool resized = cols != cols_ || rows != rows_;
       cols_ = cols;
       rows_ = rows;
-      if (!watch_.changed(machine_.vga, true) && !resized) continue;
+      if (!watch_.changed(machine_.vga, true) && !resized && !came_back) continue;
       render_graphics(machine_.vga.window(), machine_.vga.dac(), pixels.data());
       std::string bytes = canvas_.draw(pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols, rows);
       if (legend_on_) {
