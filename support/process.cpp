@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ std::string slurp(const std::filesystem::path& file) {
 }  // namespace
 
 ProcessResult run_process(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                          const std::string& input, const std::vector<int>& closed, int timeout_s) {
+                          const std::string& input, const std::vector<int>& closed, int timeout_s,
+                          long file_size_limit) {
   // Files, not pipes, hold the streams: nothing can fill up and block.
   TempDir io;
   {
@@ -41,6 +43,13 @@ ProcessResult run_process(const std::vector<std::string>& args, const std::files
     dup2(err, 2);
     for (int fd : {in, out, err}) close(fd);
     for (int fd : closed) close(fd);
+    if (file_size_limit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // a refused write then fails with EFBIG
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(file_size_limit);
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

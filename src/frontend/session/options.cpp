@@ -225,7 +225,12 @@ std::string usage_text() {
          "  -h, --help, --version\n"
          "\n"
          "--headless and --terminal are two modes: one at most. Without either,\n"
-         "a window opens (the terminal when there is no display).\n";
+         "a window opens (the terminal when there is no display).\n"
+         "\n"
+         "Exit status: 0 the race ended, 1 a picture or palette cannot be used,\n"
+         "2 the command line was refused, 3 the keys ran out while the game\n"
+         "waited for one, 4 the window was closed, 5 the output was closed,\n"
+         "6 the screenshot or the recording could not be saved.\n";
 }
 
 std::string version_text() { return "martelo 0.1.0\n"; }

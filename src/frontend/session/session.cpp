@@ -100,7 +100,7 @@ Session::Session(const Options& options, pc::Clock& clock)
       phones_->assign_players(keys);
     }
     if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-      save_screenshot(machine_.vga, *options_.screenshot_file);
+      screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
     }
     for (const auto& observer : mode_observers_) observer(old_mode, new_mode);
   });
@@ -195,13 +195,19 @@ int Session::finish(int status) {
   if (capture_) {
     capture_->catch_up(clock_.now_us());
     std::string error;
-    if (!capture_->finish(error)) std::fprintf(stderr, "martelo: the sound was not recorded: %s\n", error.c_str());
+    if (!capture_->finish(error)) {
+      std::fprintf(stderr, "martelo: the sound was not recorded: %s\n", error.c_str());
+      audio_saved_ = false;
+    }
     capture_.reset();
   }
   // A run that stopped in graphics mode still leaves its picture.
   if (options_.screenshot_file && machine_.vga.mode() == pc::Vga::kGraphicsMode) {
-    save_screenshot(machine_.vga, *options_.screenshot_file);
+    screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
   }
+  // A run that went well but lost what it was to save says so; another
+  // ending keeps its own status, the message said the rest.
+  if (status == pc::exit_status::kOk && (!screenshot_saved_ || !audio_saved_)) return pc::exit_status::kOutputNotSaved;
   return status;
 }
 

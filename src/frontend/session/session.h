@@ -85,7 +85,9 @@ class Session {
   void after_race(std::function<void(int race_number, int status)> listener);
 
   // After the last race: the screenshot of a run that stopped in graphics
-  // mode, the end of the recording. Returns the run's exit status.
+  // mode, the end of the recording. Returns the run's exit status; a run
+  // that ended well but could not save its screenshot or recording gives
+  // exit_status::kOutputNotSaved.
   int finish(int status);
 
  private:
@@ -102,6 +104,8 @@ class Session {
   std::vector<std::function<void(int, int)>> race_listeners_;
   std::unique_ptr<AudioCapture> capture_;
   int clock_listener_ = -1;
+  bool screenshot_saved_ = true;  // the last attempt
+  bool audio_saved_ = true;
   struct Recorder;
   std::unique_ptr<Recorder> recorder_;
 };
