@@ -1,7 +1,8 @@
 // The program on a pseudo-terminal as a shell runs it: a stop with Ctrl+Z
 // puts the terminal back for the shell and takes it again, redrawn, on `fg`;
 // an output pipe whose reader leaves (`martelo | head -1`) ends the run with
-// its own status and the terminal put back.
+// its own status and the terminal put back; the terminal's TERM and
+// COLORTERM decide whether and in which colours the race is drawn.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -28,7 +29,10 @@ using namespace std::chrono_literals;
 // With `output_to_pipe`, standard output goes to a pipe the test reads.
 class PtyJob {
  public:
-  PtyJob(const std::vector<std::string>& args, bool as_job, bool output_to_pipe) {
+  // `env`: "NAME=VALUE" set, or "NAME" unset, in the program's environment
+  // (TERM is xterm-256color and COLORTERM truecolor unless they say else).
+  PtyJob(const std::vector<std::string>& args, bool as_job, bool output_to_pipe,
+         const std::vector<std::string>& env = {}) {
     int out[2] = {-1, -1};
     if (output_to_pipe && pipe(out) != 0) return;
     winsize ws{};
@@ -36,6 +40,16 @@ class PtyJob {
     ws.ws_col = 100;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      for (const std::string& e : env) {
+        const auto eq = e.find('=');
+        if (eq == std::string::npos) {
+          unsetenv(e.c_str());
+        } else {
+          setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+      }
       if (output_to_pipe) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
@@ -207,6 +221,50 @@ TEST_P(ClosedOutput, EndsTheRunWithTheTerminalPutBack) {
   EXPECT_TRUE(job.line_mode());
   EXPECT_NE(job.screen().find("martelo: the output was closed"), std::string::npos) << job.screen();
 }
+
+struct TerminalCase {
+  const char* name;
+  std::vector<std::string> env;
+  int status;             // when the program ends by itself; -1 while it draws
+  const char* shows;      // found on the terminal
+  const char* never;      // never on the terminal; "" when nothing is checked
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
+struct TerminalKind : ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalKind, DecidesHowTheRaceIsDrawn) {
+  const TerminalCase& c = GetParam();
+  PtyJob job({MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"}, false, false, c.env);
+  if (c.status >= 0) {
+    EXPECT_EQ(job.finish(), c.status);
+    EXPECT_NE(job.screen().find(c.shows), std::string::npos) << job.screen();
+    return;
+  }
+  ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
+  job.type("n");
+  ASSERT_TRUE(job.wait_for("How much players?"));
+  job.type("0\r");
+  ASSERT_TRUE(job.wait_for("Save Setup ? (O/N)"));
+  job.type("n");
+  ASSERT_TRUE(job.wait_for(kHalfBlock)) << "the title drawn";
+  const std::size_t picture = job.screen().find(kEnterPicture);
+  ASSERT_TRUE(job.wait_for(c.shows, picture)) << job.screen().substr(picture, 300);
+  EXPECT_EQ(job.screen().find(c.never, picture), std::string::npos);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, TerminalKind, ::testing::Values(
+    TerminalCase{"Dumb", {"TERM=dumb"}, pc::exit_status::kUsage,
+                 "martelo: this terminal (TERM=dumb) cannot draw the race; --headless plays on the console alone", ""},
+    TerminalCase{"TermUnset", {"TERM"}, pc::exit_status::kUsage, "(TERM=unset) cannot draw the race", ""},
+    TerminalCase{"TrueColour", {"COLORTERM=truecolor"}, -1, "\x1b[38;2;", "\x1b[38;5;"},
+    TerminalCase{"TwentyFourBit", {"COLORTERM=24bit"}, -1, "\x1b[38;2;", "\x1b[38;5;"},
+    TerminalCase{"ColourTermUnset", {"COLORTERM"}, -1, "\x1b[38;5;", "\x1b[38;2;"},
+    TerminalCase{"ColourTermOther", {"COLORTERM=yes"}, -1, "\x1b[48;5;", "\x1b[48;2;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClosedOutput,
                          ::testing::Values(ClosedOutputCase{"Terminal", "--terminal"},

@@ -24,6 +24,7 @@
 #include "frontend/session/race_legend.h"
 #include "frontend/terminal/half_block.h"
 #include "frontend/terminal/terminal_legend.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace frontend::terminal {
@@ -105,7 +106,8 @@ void terminal_size(int& cols, int& rows) {
 // the picture at a display's pace.
 class Painter {
  public:
-  Painter(pc::Machine& machine, bool legend) : machine_(machine), legend_on_(legend) {
+  Painter(pc::Machine& machine, bool legend, Colours colours)
+      : machine_(machine), canvas_(colours), legend_on_(legend) {
     if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
     g_painter_wake_fd = wake_fds_[1];
     std::signal(SIGWINCH, wake_painter_on_resize);
@@ -235,6 +237,17 @@ class Painter {
 }  // namespace
 
 int run_terminal(const Options& options, const AudioStarter& start_audio) {
+  // The race is drawn with cursor moves and colours, which a terminal that
+  // says it is "dumb", or nothing at all, may not have.
+  if (isatty(STDOUT_FILENO) != 0) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+      std::fprintf(stderr,
+                   "martelo: this terminal (TERM=%s) cannot draw the race; --headless plays on the console alone\n",
+                   term == nullptr ? "unset" : term);
+      return pc::exit_status::kUsage;
+    }
+  }
   pc::RealClock clock;
   Session session(options, clock);
   pc::Machine& machine = session.machine();
@@ -247,7 +260,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
 
   std::unique_ptr<Painter> painter;
   if (isatty(STDOUT_FILENO) != 0) {
-    painter = std::make_unique<Painter>(machine, options.legend);
+    painter = std::make_unique<Painter>(machine, options.legend, colours_of_terminal(std::getenv("COLORTERM")));
     machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }
