@@ -6,6 +6,7 @@
 
 #include "frontend/session/options.h"
 #include "frontend/session/standard_streams.h"
+#include "game/race/race.h"
 #include "pc/exit_status.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
@@ -34,6 +35,15 @@ int main(int argc, char** argv) {
   if (const std::string wrong = frontend::check_named_paths(options); !wrong.empty()) {
     std::fprintf(stderr, "martelo: %s\n", wrong.c_str());
     return pc::exit_status::kUsage;
+  }
+  // The distance is the game's own argument; it is refused here too, before
+  // a window, a sound device or a terminal mode is opened for nothing.
+  if (options.game_args.size() > 1) {
+    const std::string refusal = race::distance_refusal(options.game_args[1].c_str());
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "martelo: %s\n", refusal.c_str());
+      return pc::exit_status::kUsage;
+    }
   }
   for (const std::string& note : cmd.notes) std::fprintf(stderr, "martelo: %s\n", note.c_str());
   try {

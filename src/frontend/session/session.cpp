@@ -115,6 +115,18 @@ Session::~Session() {
   machine_.vga.on_mode_set(nullptr);
 }
 
+void Session::show_reports_on_screen() {
+  machine_.host_report.set_sink([this](const std::string& text) {
+    std::fprintf(stderr, "martelo: %s\n", text.c_str());
+    pc::TextScreen& screen = machine_.vga.text();
+    for (const char c : "martelo: " + text + "\r\n") {
+      // The text screen shows code page 437: what is not ASCII shows as "?".
+      const auto byte = static_cast<uint8_t>(c);
+      screen.teletype(byte < 0x80 ? byte : '?');
+    }
+  });
+}
+
 void Session::on_mode_set(std::function<void(int, int)> observer) { mode_observers_.push_back(std::move(observer)); }
 
 bool Session::record_audio(std::string& error) {

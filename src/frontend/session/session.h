@@ -60,6 +60,11 @@ class Session {
   // been written on standard output.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
 
+  // A message for the person at the host then also stands on the machine's
+  // text screen, below what the game printed, as a DOS program's error stood
+  // on its screen: for the window, where standard error is out of sight.
+  void show_reports_on_screen();
+
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.
   void on_mode_set(std::function<void(int old_mode, int new_mode)> observer);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "game/images/picnik.h"
 #include "game/images/viewpcx.h"
@@ -52,22 +53,6 @@ float coef_nb_tot_res_x;
 int32_t hdeb, hcur;
 int16_t test;
 uint8_t ch;
-
-// The distance argument: a whole number from 1 to 32,766, nothing else. The
-// 16-bit hit counter of a finished runner goes to the distance plus one,
-// which 32,767 would wrap to -32,768: that race could never end.
-constexpr long kLongestDistance = 32766;
-bool parse_distance(const char* text, int16_t* distance) {
-  if (text == nullptr || *text == '\0') return false;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-  }
-  errno = 0;
-  const long value = std::strtol(text, nullptr, 10);
-  if (errno == ERANGE || value < 1 || value > kLongestDistance) return false;
-  *distance = static_cast<int16_t>(value);
-  return true;
-}
 
 void free_pictures() {
   for (uint8_t*& b : bitmap) {
@@ -182,6 +167,32 @@ void race_pass() {
 
 const joueur* joueurs() { return jdeb; }
 
+// The distance argument: a whole number from 1 to 32,766, nothing else. The
+// 16-bit hit counter of a finished runner goes to the distance plus one,
+// which 32,767 would wrap to -32,768: that race could never end.
+namespace {
+constexpr long kLongestDistance = 32766;
+}  // namespace
+
+bool parse_distance(const char* text, int16_t* distance) {
+  if (text == nullptr || *text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  errno = 0;
+  const long value = std::strtol(text, nullptr, 10);
+  if (errno == ERANGE || value < 1 || value > kLongestDistance) return false;
+  *distance = static_cast<int16_t>(value);
+  return true;
+}
+
+std::string distance_refusal(const char* text) {
+  int16_t distance = 0;
+  if (parse_distance(text, &distance)) return {};
+  return std::string("the race distance must be a whole number of hits from 1 to 32766, not \"") +
+         (text != nullptr ? text : "") + "\"";
+}
+
 void reset_globals() {
   free_pictures();
   DISTANCE = 30;
@@ -208,7 +219,7 @@ int main(int nbarg, char** targ) {
   // A distance that cannot make a race is refused before anything happens.
   int16_t distance = DISTANCE;
   if (nbarg > 1 && !parse_distance(targ[1], &distance)) {
-    dos::report("the race distance must be a whole number of hits from 1 to 32766, not \"%s\"", targ[1]);
+    dos::report("%s", distance_refusal(targ[1]).c_str());
     return kStatusBadDistance;
   }
 
