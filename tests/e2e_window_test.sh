@@ -192,13 +192,15 @@ for row in 1 2; do
   [ "$(convert "$shot" -crop "720x16+0+$((row * 16))" -format '%k' info:)" -gt 1 ] ||
     fail "text row $row of the window is empty: the data error is not on the screen"
 done
-key space
+# Keys in the first second after the game ended are the race's last mashes,
+# ignored: a key each half second until one closes the window.
 status=0
 n=0
 while kill -0 "$game_pid" 2>/dev/null; do
   n=$((n + 1))
-  [ $n -gt 100 ] && fail "martelo did not end after a key at the data error"
-  sleep 0.1
+  [ $n -gt 20 ] && fail "martelo did not end after a key at the data error"
+  key space 2>/dev/null || true
+  sleep 0.5
 done
 wait "$game_pid" || status=$?
 game_pid=""
