@@ -113,17 +113,17 @@ Bytes wav(int16_t channels, int16_t bits, std::size_t data_bytes, std::optional<
 // A file whose format tag says `tag`; an extensible one (FFFEh) carries
 // `sub_format` in its sub-format GUID when given.
 Bytes wav_format(uint16_t tag, int16_t bits, std::optional<uint16_t> sub_format = {}) {
-  sound_test::WavLayout w;
+  testing_support::WavLayout w;
   w.bits = bits;
   w.rate_hz = 11025;
-  w.data = sound_test::ramp(64, 1);
+  w.data = testing_support::ramp(64, 1);
   if (sub_format) {
     const auto b = static_cast<uint8_t>(bits);
     const auto lo = static_cast<uint8_t>(*sub_format & 0xFF);
     const auto hi = static_cast<uint8_t>(*sub_format >> 8);
     w.fmt_extra = {22, 0, b, 0, 4, 0, 0, 0, lo, hi, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
   }
-  Bytes bytes = sound_test::wav_bytes(w);
+  Bytes bytes = testing_support::wav_bytes(w);
   bytes[20] = static_cast<uint8_t>(tag & 0xFF);
   bytes[21] = static_cast<uint8_t>(tag >> 8);
   return bytes;

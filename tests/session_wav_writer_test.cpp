@@ -179,7 +179,7 @@ TEST_F(WavWriterTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas) {
   EXPECT_FALSE(w.is_open());
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older recording");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a part left behind";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << "a part left behind";
 }
 
 }  // namespace
