@@ -41,6 +41,7 @@ std::optional<size_t> find_tag(const uint8_t* data, size_t size, const char* tag
 
 struct Reference {
   bool readable = false;  // litfmt succeeds
+  bool plain_pcm = false;  // format 1, or extensible of sub-format 1
   sound::wavfmt fmt{};
   size_t data_start = 0;  // litfmt's result
 };
@@ -61,10 +62,15 @@ Reference read_reference(const uint8_t* data, size_t size) {
   r.fmt.taille_en_octets = le(data + *tag + 4, 4);
   r.data_start = *tag + 8;
   r.readable = true;
+  const auto format = static_cast<uint16_t>(r.fmt.format);
+  const bool sub_format_held = le(data + *fmt + 4, 4) >= 40 && *fmt + 34 <= size;
+  r.plain_pcm = format == 1 || (format == 0xFFFE && sub_format_held && le(data + *fmt + 32, 2) == 1);
   return r;
 }
 
-bool playable(const Reference& r) { return r.readable && (r.fmt.nbbits == 8 || r.fmt.nbbits == 16) && r.fmt.chanel >= 1; }
+bool playable(const Reference& r) {
+  return r.readable && r.plain_pcm && (r.fmt.nbbits == 8 || r.fmt.nbbits == 16) && r.fmt.chanel >= 1;
+}
 
 // Checks one upload at `addr` and returns where it ended.
 int32_t check_upload(const Card& card, const uint8_t* data, size_t size, const Reference& r, uint32_t addr,

@@ -164,4 +164,47 @@ shot=$(ls martelo-*.png | head -n 1)
 [ -s audio.raw ] || fail "no audio was written"
 [ "$(head -c 4000000 audio.raw | tr -d '\000' | wc -c)" -gt 1000 ] || fail "the audio is silent"
 
+# A refused argument is told before any window or sound device opens: on
+# standard error alone, and no note about them comes first.
+status=0
+SDL_VIDEODRIVER=x11 "$binary" 0 >refused-out.txt 2>refused-err.txt || status=$?
+[ "$status" -eq 2 ] || fail "a distance of 0 gave status $status"
+[ "$(cat refused-err.txt)" = 'martelo: the race distance must be a whole number of hits from 1 to 32766, not "0"' ] ||
+  fail "a distance of 0 was told: $(cat refused-err.txt)"
+
+# A data error stands on the window's text screen, below the game's words,
+# and on standard error; a key then closes the window.
+mkdir empty-data no-data-run
+cd no-data-run
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+  "$binary" --data "$work/empty-data" 5 >out.txt 2>err.txt &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Martelo$' | head -n 1) || true
+[ -n "$window" ] || fail "the window did not appear for the data error"
+wait_for 'grep -q "martelo: cannot use terrain.nik: cannot be opened" err.txt' 100
+sleep 0.3
+key Print
+wait_for 'ls martelo-*.png >/dev/null 2>&1' 50
+# Text rows are 16 pixels high: row 0 is the game's "Found a gus...", the
+# messages stand on rows 1 and 2.
+shot=$(ls martelo-*.png | head -n 1)
+for row in 1 2; do
+  [ "$(convert "$shot" -crop "720x16+0+$((row * 16))" -format '%k' info:)" -gt 1 ] ||
+    fail "text row $row of the window is empty: the data error is not on the screen"
+done
+# Keys in the first second after the game ended are the race's last mashes,
+# ignored: a key each half second until one closes the window.
+status=0
+n=0
+while kill -0 "$game_pid" 2>/dev/null; do
+  n=$((n + 1))
+  [ $n -gt 20 ] && fail "martelo did not end after a key at the data error"
+  key space 2>/dev/null || true
+  sleep 0.5
+done
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 1 ] || fail "the data error gave status $status"
+cd "$work"
+
 echo "e2e_window: passed (times $t1 s and $t2 s)"

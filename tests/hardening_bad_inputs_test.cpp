@@ -4,8 +4,8 @@
 //
 //   NIK, PAL   read_nik / read_pal status; the reason the driver prints
 //              after "cannot use FILE: "; the size and block handed back
-//   PCX        check_pcx status (the driver's test before graphics mode) and
-//              its reason; what viewpcx draws if shown all the same
+//   PCX        no status (the title is only shown, never refused); what
+//              the host is told; what viewpcx draws and the palette it sets
 //   WAV        loadpetitwav at card address 1 of a 256 KB card; the reason
 //              the sample bank prints; what reached card memory
 //   setup      initjoueur status; its console message; the players after it
@@ -110,6 +110,25 @@ Bytes wav(int16_t channels, int16_t bits, std::size_t data_bytes, std::optional<
   return testing_support::wav_bytes(w);
 }
 
+// A file whose format tag says `tag`; an extensible one (FFFEh) carries
+// `sub_format` in its sub-format GUID when given.
+Bytes wav_format(uint16_t tag, int16_t bits, std::optional<uint16_t> sub_format = {}) {
+  testing_support::WavLayout w;
+  w.bits = bits;
+  w.rate_hz = 11025;
+  w.data = testing_support::ramp(64, 1);
+  if (sub_format) {
+    const auto b = static_cast<uint8_t>(bits);
+    const auto lo = static_cast<uint8_t>(*sub_format & 0xFF);
+    const auto hi = static_cast<uint8_t>(*sub_format >> 8);
+    w.fmt_extra = {22, 0, b, 0, 4, 0, 0, 0, lo, hi, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  }
+  Bytes bytes = testing_support::wav_bytes(w);
+  bytes[20] = static_cast<uint8_t>(tag & 0xFF);
+  bytes[21] = static_cast<uint8_t>(tag >> 8);
+  return bytes;
+}
+
 Bytes wav_without(const std::string& tag) {
   Bytes full = wav(1, 8, 64);
   Bytes b = text("RIFF") + Bytes{0, 0, 0, 0} + text("WAVE");
@@ -130,7 +149,9 @@ Bytes repeat(uint8_t byte, std::size_t n) { return Bytes(n, byte); }
 // ---- Answers ------------------------------------------------------------
 
 struct Row : ::testing::TestWithParam<BadInput> {
-  Row() : in_dir(dir.path()) {}
+  Row() : in_dir(dir.path()) {
+    machine.host_report.set_sink([this](const std::string& text) { told += text + "\n"; });
+  }
 
   void write(const char* name, const Bytes& bytes) {
     if (bytes != kAbsent) dir.write(name, bytes);
@@ -158,17 +179,20 @@ struct Row : ::testing::TestWithParam<BadInput> {
 
   Answer pcx_answer(const Bytes& input) {
     write("f.pcx", input);
-    const int16_t status = images::check_pcx("f.pcx");
     uint8_t* window = machine.vga.window();
     std::fill(window, window + 0x10000, 0xEE);
+    const pc::Palette before = machine.vga.dac();
     images::viewpcx("f.pcx");
+    const pc::Palette dac = machine.vga.dac();
+    if (std::all_of(window, window + 0x10000, [](uint8_t b) { return b == 0xEE; }) && dac == before) {
+      return {0, told, "screen and palette untouched"};
+    }
     // The picture's pixels end at the last one that is not colour 0.
     int drawn = 64000;
     while (drawn > 0 && window[drawn - 1] == 0) --drawn;
-    const pc::Palette dac = machine.vga.dac();
     const bool black = std::all_of(dac.begin(), dac.end(), [](uint8_t c) { return c == 0; });
     const bool tail_clean = std::all_of(window + 64062, window + 0x10000, [](uint8_t b) { return b == 0xEE; });
-    return {status, images::pic_status_text(status),
+    return {0, told,
             std::to_string(drawn) + " pixels of picture, palette " + (black ? "black" : "set") +
                 (tail_clean ? "" : ", written past offset 64061")};
   }
@@ -261,6 +285,7 @@ struct Row : ::testing::TestWithParam<BadInput> {
     return {};
   }
 
+  std::string told;  // what the host was told
   TempDir dir;
   InDirectory in_dir;
   testing_support::BoundMachine pc;
@@ -282,7 +307,7 @@ TEST_P(Row, GetsItsAnswer) {
 constexpr int kDamaged = images::PIC_BAD_FILE;
 constexpr const char* kDamagedText = "damaged: shorter than it should be, or not laid out as expected";
 constexpr const char* kNoPixelsText = "no memory block for it, or it holds no pixels";
-constexpr const char* kDistanceText = "the race distance must be a whole number of hits from 1 to 32767, not \"";
+constexpr const char* kDistanceText = "the race distance must be a whole number of hits from 1 to 32766, not \"";
 const std::string kLong(10000, '0');
 
 // clang-format off
@@ -304,23 +329,22 @@ const BadInput kTable[] = {
     {"PalEmpty", Kind::Pal, {}, kDamaged, kDamagedText, "no block"},
     {"PalOneByteShort", Kind::Pal, repeat(7, 767), kDamaged, kDamagedText, "no block"},
     {"PalTrailingBytes", Kind::Pal, repeat(7, 768 + 100), 1, "loaded", "block"},
-    // PCX title pictures.
-    {"PcxEmpty", Kind::Pcx, {}, kDamaged, kDamagedText, "0 pixels of picture, palette black"},
-    {"PcxHeaderOnly", Kind::Pcx, pcx_header(), kDamaged, kDamagedText, "0 pixels of picture, palette black"},
-    {"PcxEndsEarly", Kind::Pcx, pcx_header() + pcx_runs(100), kDamaged, kDamagedText,
-     "6300 pixels of picture, palette black"},
-    {"PcxNoPaletteMarker", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0D), kDamaged, kDamagedText,
+    // PCX title pictures: shown as far as they go, never refused.
+    {"PcxMissing", Kind::Pcx, kAbsent, 0, "f.pcx is not in the current directory", "screen and palette untouched"},
+    {"PcxEmpty", Kind::Pcx, {}, 0, "", "0 pixels of picture, palette black"},
+    {"PcxHeaderOnly", Kind::Pcx, pcx_header(), 0, "", "0 pixels of picture, palette black"},
+    {"PcxEndsEarly", Kind::Pcx, pcx_header() + pcx_runs(100), 0, "", "6300 pixels of picture, palette black"},
+    {"PcxNoPaletteMarker", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0D), 0, "",
      "64000 pixels of picture, palette black"},
-    {"PcxWhole", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C), 1, "loaded",
+    {"PcxWhole", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C), 0, "",
      "64000 pixels of picture, palette set"},
-    {"PcxRunPastTheEnd", Kind::Pcx, pcx_header() + pcx_runs(1016) + palette_block(0x0C), 1, "loaded",
+    {"PcxRunPastTheEnd", Kind::Pcx, pcx_header() + pcx_runs(1016) + palette_block(0x0C), 0, "",
      "64000 pixels of picture, palette set"},
-    {"PcxMoreDataThanThePicture", Kind::Pcx, pcx_header() + whole_pixels() + pcx_runs(500) + palette_block(0x0C), 1,
-     "loaded", "64000 pixels of picture, palette set"},
-    // Junk after the palette: the viewer still finds it behind the pixels,
-    // but the start-up check wants it where the format puts it, and refuses.
-    {"PcxJunkAfterThePalette", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C) + repeat(1, 5000),
-     kDamaged, kDamagedText, "64000 pixels of picture, palette set"},
+    {"PcxMoreDataThanThePicture", Kind::Pcx, pcx_header() + whole_pixels() + pcx_runs(500) + palette_block(0x0C), 0,
+     "", "64000 pixels of picture, palette set"},
+    // The marker right behind the pixels is used, whatever follows it.
+    {"PcxJunkAfterThePalette", Kind::Pcx, pcx_header() + whole_pixels() + palette_block(0x0C) + repeat(1, 5000), 0,
+     "", "64000 pixels of picture, palette set"},
     // WAV sounds.
     {"WavMissing", Kind::Wav, kAbsent, -1, "cannot be opened", "card untouched"},
     {"WavEmpty", Kind::Wav, {}, -1, "has no \"fmt \" tag", "card untouched"},
@@ -339,6 +363,20 @@ const BadInput kTable[] = {
     {"Wav12Bits", Kind::Wav, wav(1, 12, 64), -1, "12 bits per sample (8 or 16 are played)", "card untouched"},
     {"Wav24Bits", Kind::Wav, wav(1, 24, 64), -1, "24 bits per sample (8 or 16 are played)", "card untouched"},
     {"Wav32Bits", Kind::Wav, wav(1, 32, 64), -1, "32 bits per sample (8 or 16 are played)", "card untouched"},
+    // Samples that are not plain PCM would play as noise.
+    {"WavALaw", Kind::Wav, wav_format(6, 8), -1, "format 6 (A-law), not plain PCM", "card untouched"},
+    {"WavMuLaw", Kind::Wav, wav_format(7, 8), -1, "format 7 (mu-law), not plain PCM", "card untouched"},
+    {"WavMsAdpcm", Kind::Wav, wav_format(2, 4), -1, "format 2 (Microsoft ADPCM), not plain PCM", "card untouched"},
+    {"WavImaAdpcm", Kind::Wav, wav_format(0x11, 4), -1, "format 17 (IMA ADPCM), not plain PCM", "card untouched"},
+    {"WavFloat", Kind::Wav, wav_format(3, 32), -1, "format 3 (IEEE float), not plain PCM", "card untouched"},
+    {"WavFloatOf16Bits", Kind::Wav, wav_format(3, 16), -1, "format 3 (IEEE float)", "card untouched"},
+    {"WavUnknownFormat", Kind::Wav, wav_format(0x1234, 8), -1, "format 4660, not plain PCM", "card untouched"},
+    {"WavExtensiblePcm", Kind::Wav, wav_format(0xFFFE, 16, 1), 33, "", "32 bytes in card memory"},
+    {"WavExtensibleFloat", Kind::Wav, wav_format(0xFFFE, 32, 3), -1,
+     "format FFFEh (extensible) of sub-format 3 (IEEE float), not plain PCM", "card untouched"},
+    {"WavExtensibleALaw", Kind::Wav, wav_format(0xFFFE, 8, 6), -1, "sub-format 6 (A-law)", "card untouched"},
+    {"WavExtensibleWithoutSubFormat", Kind::Wav, wav_format(0xFFFE, 16), -1,
+     "format FFFEh (extensible) without its sub-format", "card untouched"},
     {"WavDataSizeBeyondTheFile", Kind::Wav, wav(1, 8, 64, 0x7FFFFFFF), 65, "", "64 bytes in card memory"},
     {"WavDataSizeAllOnes", Kind::Wav, wav(2, 16, 64, 0xFFFFFFFF), 17, "", "16 bytes in card memory"},
     {"WavDataSizeZero", Kind::Wav, wav(1, 8, 64, 0), 1, "", "card untouched"},
@@ -382,7 +420,8 @@ const BadInput kTable[] = {
     {"DistanceLong", Kind::Distance, text(kLong + "5"), 0, "", "Distance:5"},
     {"DistanceLeadingZeros", Kind::Distance, text("007"), 0, "", "Distance:7"},
     {"DistanceOne", Kind::Distance, text("1"), 0, "", "Distance:1"},
-    {"DistanceLargest", Kind::Distance, text("32767"), 0, "", "Distance:32767"},
+    {"Distance32767", Kind::Distance, text("32767"), 2, kDistanceText, "console untouched"},
+    {"DistanceLargest", Kind::Distance, text("32766"), 0, "", "Distance:32766"},
 };
 // clang-format on
 

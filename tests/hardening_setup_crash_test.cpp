@@ -1,8 +1,8 @@
 // The setup file survives a crash and a disk that will not take it: a save
 // killed half way leaves the previous setup whole; whatever a killed save
-// leaves behind does not stop the next one; a directory where nothing can be
-// written gives "Mission Impossible (Write Protect...)" and the setup again
-// from its first question.
+// leaves behind does not stop the next one; a setup that may not be written
+// gives "Mission Impossible (Write Protect...)" and the setup again from its
+// first question; a link, or a file of the user's beside it, is respected.
 //
 // The crashes are real: a child process runs the save and is killed with
 // SIGKILL, at the moment it asks to replace the old file (the test traces
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -133,15 +134,19 @@ TEST(SetupCrash, ASaveKilledBeforeItReplacesTheOldSetupLeavesItWhole) {
   ASSERT_EQ(traced, Traced::Killed) << "the save ended without replacing the old file";
   EXPECT_EQ(dir.read("setup.mrt"), kOldSetup);
   // The new setup was written whole, beside it, when the crash came.
-  EXPECT_EQ(dir.read("setup.mrt.new"), setup_bytes("abc"));
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename() != "setup.mrt") beside.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(dir.read(beside[0]), setup_bytes("abc"));
 
-  // The next run saves over what the crash left.
+  // The next run saves all the same.
   InDirectory in_dir(dir.path());
   ScriptedMachine m(saving_dialogue("de"));
   race::joueur jd[race::kMaxPlayers] = {};
   EXPECT_EQ(race::initjoueurinteractif(jd), 0);
   EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("de"));
-  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
 }
 
 TEST(SetupCrash, KillsAtRandomMomentsNeverLeaveAPartOfASetup) {
@@ -170,89 +175,167 @@ TEST(SetupCrash, KillsAtRandomMomentsNeverLeaveAPartOfASetup) {
   EXPECT_GT(killed, 0);
 }
 
-// The next save after a crash, whatever the crash left as setup.mrt.new.
-struct SetupSave : ::testing::Test {
-  SetupSave() : in_dir(dir.path()) { dir.write("setup.mrt", kOldSetup); }
-  int16_t save(const std::string& keys) {
-    ScriptedMachine m(saving_dialogue(keys));
-    race::joueur jd[race::kMaxPlayers] = {};
-    return race::initjoueurinteractif(jd);
-  }
-  TempDir dir;
-  InDirectory in_dir;
+// A save where setup.mrt, or what lies beside it, is not a plain file of the
+// user's: what is saved where, what stays as it was, what the host is told.
+struct SaveCase {
+  const char* name;
+  std::function<void(const TempDir& dir, const TempDir& elsewhere)> make;
+  int16_t status;           // of the interactive setup: 1 is "Write Protect"
+  const char* told;         // found in what the host is told; "" when nothing
+  std::function<void(const TempDir& dir, const TempDir& elsewhere)> check;
+  std::vector<std::string> names;  // every name in the directory afterwards
 };
 
-TEST_F(SetupSave, AStaleNewFileLongerThanTheSetupIsReplacedWhole) {
-  dir.write("setup.mrt.new", Bytes(100, '#'));
-  EXPECT_EQ(save("kl"), 0);
-  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
-  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
-}
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(SetupSave, AStaleNewFileThatCannotBeWrittenIsNoObstacle) {
-  // Left by a save of another user, or read-only: the directory is
-  // writable, so the stale file can go.
-  dir.write("setup.mrt.new", Bytes(10, '#'));
-  ASSERT_EQ(chmod((dir / "setup.mrt.new").c_str(), 0444), 0);
-  if (geteuid() != 0) {
-    EXPECT_EQ(save("kl"), 0);
-  } else {
-    // root writes into anything: the save runs as a user who may not
-    // write the stale file, in a directory everyone may write.
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-      _exit(save("kl") == 0 ? 0 : 1);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "the save gave Write Protect";
-  }
-  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
-  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
-}
+struct SetupSave : ::testing::TestWithParam<SaveCase> {};
 
-TEST_F(SetupSave, AStaleNewNameLeadingElsewhereIsNotWrittenThrough) {
+TEST_P(SetupSave, KeepsWhatIsNotOursToReplace) {
+  const SaveCase& c = GetParam();
+  TempDir dir;
   TempDir elsewhere;
-  elsewhere.write("precious", {'k', 'e', 'e', 'p'});
-  fs::create_symlink(elsewhere / "precious", dir / "setup.mrt.new");
-  EXPECT_EQ(save("kl"), 0);
-  EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
-  EXPECT_FALSE(fs::is_symlink(dir / "setup.mrt"));
-  EXPECT_EQ(elsewhere.read("precious"), (Bytes{'k', 'e', 'e', 'p'}));
+  c.make(dir, elsewhere);
+  int16_t status = -1;
+  std::string told;
+  {
+    InDirectory in_dir(dir.path());
+    ScriptedMachine m(saving_dialogue("kl"));
+    m.machine.host_report.set_sink([&told](const std::string& text) { told += text + "\n"; });
+    race::joueur jd[race::kMaxPlayers] = {};
+    status = race::initjoueurinteractif(jd);
+    const std::string out = m.output();
+    const bool protect = out.find("Mission Impossible (Write Protect...)") != std::string::npos;
+    EXPECT_EQ(protect, c.status == 1) << out;
+  }
+  EXPECT_EQ(status, c.status);
+  if (std::string(c.told).empty()) {
+    EXPECT_EQ(told, "");
+  } else {
+    EXPECT_NE(told.find(c.told), std::string::npos) << "told: " << told;
+  }
+  c.check(dir, elsewhere);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, c.names);
 }
 
-TEST_F(SetupSave, ASetupFileThatCannotBeReplacedLeavesNoNewFileBehind) {
-  fs::remove(dir / "setup.mrt");
-  fs::create_directories(dir / "setup.mrt" / "inside");
-  EXPECT_EQ(save("kl"), 1);
-  EXPECT_FALSE(fs::exists(dir / "setup.mrt.new"));
-  EXPECT_TRUE(fs::is_directory(dir / "setup.mrt"));
+mode_t mode_of(const fs::path& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
 }
+
+// clang-format off
+const SaveCase kSaveCases[] = {
+    {"PlainFile",
+     [](const TempDir& dir, const TempDir&) { dir.write("setup.mrt", kOldSetup); },
+     0, "",
+     [](const TempDir& dir, const TempDir&) { EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl")); },
+     {"setup.mrt"}},
+    {"ReadOnlyFile",
+     [](const TempDir& dir, const TempDir&) {
+       dir.write("setup.mrt", kOldSetup);
+       ASSERT_EQ(chmod((dir / "setup.mrt").c_str(), 0444), 0);
+     },
+     1, "",
+     [](const TempDir& dir, const TempDir&) {
+       EXPECT_EQ(dir.read("setup.mrt"), kOldSetup);
+       EXPECT_EQ(mode_of(dir / "setup.mrt"), 0444u);
+     },
+     {"setup.mrt"}},
+    {"KeepsTheFilesPermissions",
+     [](const TempDir& dir, const TempDir&) {
+       dir.write("setup.mrt", kOldSetup);
+       ASSERT_EQ(chmod((dir / "setup.mrt").c_str(), 0640), 0);
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir&) { EXPECT_EQ(mode_of(dir / "setup.mrt"), 0640u); },
+     {"setup.mrt"}},
+    {"SymbolicLink",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       elsewhere.write("mine.mrt", kOldSetup);
+       fs::create_symlink(elsewhere / "mine.mrt", dir / "setup.mrt");
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       EXPECT_TRUE(fs::is_symlink(dir / "setup.mrt"));
+       EXPECT_EQ(elsewhere.read("mine.mrt"), setup_bytes("kl"));
+       EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator{}), 1);
+     },
+     {"setup.mrt"}},
+    {"SymbolicLinkToAFileNotThereYet",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       fs::create_symlink(elsewhere / "mine.mrt", dir / "setup.mrt");
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       EXPECT_TRUE(fs::is_symlink(dir / "setup.mrt"));
+       EXPECT_EQ(elsewhere.read("mine.mrt"), setup_bytes("kl"));
+     },
+     {"setup.mrt"}},
+    {"TheUsersOwnNewFile",
+     [](const TempDir& dir, const TempDir&) {
+       dir.write("setup.mrt", kOldSetup);
+       dir.write("setup.mrt.new", Bytes(100, '#'));
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir&) {
+       EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
+       EXPECT_EQ(dir.read("setup.mrt.new"), Bytes(100, '#'));
+     },
+     {"setup.mrt", "setup.mrt.new"}},
+    {"AReadOnlyNewFileBeside",
+     [](const TempDir& dir, const TempDir&) {
+       dir.write("setup.mrt.new", Bytes(10, '#'));
+       ASSERT_EQ(chmod((dir / "setup.mrt.new").c_str(), 0444), 0);
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir&) {
+       EXPECT_EQ(dir.read("setup.mrt"), setup_bytes("kl"));
+       EXPECT_EQ(dir.read("setup.mrt.new"), Bytes(10, '#'));
+     },
+     {"setup.mrt", "setup.mrt.new"}},
+    {"ANewNameLeadingElsewhere",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       elsewhere.write("precious", {'k', 'e', 'e', 'p'});
+       fs::create_symlink(elsewhere / "precious", dir / "setup.mrt.new");
+     },
+     0, "",
+     [](const TempDir& dir, const TempDir& elsewhere) {
+       EXPECT_FALSE(fs::is_symlink(dir / "setup.mrt"));
+       EXPECT_EQ(elsewhere.read("precious"), (Bytes{'k', 'e', 'e', 'p'}));
+     },
+     {"setup.mrt", "setup.mrt.new"}},
+    {"ADirectory",
+     [](const TempDir& dir, const TempDir&) { fs::create_directories(dir / "setup.mrt" / "inside"); },
+     1, "setup.mrt is a directory, not a file; not written",
+     [](const TempDir& dir, const TempDir&) { EXPECT_TRUE(fs::is_directory(dir / "setup.mrt" / "inside")); },
+     {"setup.mrt"}},
+    {"AFifo",
+     [](const TempDir& dir, const TempDir&) { ASSERT_EQ(mkfifo((dir / "setup.mrt").c_str(), 0644), 0); },
+     1, "setup.mrt is a FIFO, not a regular file; not written",
+     [](const TempDir& dir, const TempDir&) { EXPECT_EQ(fs::status(dir / "setup.mrt").type(), fs::file_type::fifo); },
+     {"setup.mrt"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetupSave, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Through the whole program: the setup that cannot be saved is asked again
 // from its first question, and the race goes on once saving is declined.
-TEST(SetupCrash, AReadOnlyDirectoryAsksTheSetupAgainThroughTheDriver) {
+TEST(SetupCrash, AReadOnlySetupAsksTheSetupAgainThroughTheDriver) {
   TempDir dir;
   testing_support::write_game_data(dir);
   dir.write("setup.mrt", kOldSetup);
-  if (geteuid() == 0) {
-    // root writes into read-only directories; a directory that holds
-    // something cannot be replaced by the new file, nor removed.
-    fs::create_directories(dir / "setup.mrt.new" / "inside");
-  } else {
-    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  }
+  ASSERT_EQ(chmod((dir / "setup.mrt").c_str(), 0444), 0);
   const std::string script =
       "0 n\n"                                  // not the old setup
       "1 1\n1 <Enter>\n1 a\n1 o\n"             // one player, save: cannot
       "2 1\n2 <Enter>\n2 a\n2 n\n"             // the same again, no save
       "1000 <Space>\n2000 a\n2100 a\n3500 a\n";
   testing_support::GameRun run(dir, script, {"3"});
-  chmod(dir.path().c_str(), 0755);
 
   EXPECT_EQ(run.status(), 0);
   const std::string asked = "Entering Setup...\nHow much players?\n1\n1 players enabled!!!\n\nKeys of player N° 1 ?\n"

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/clock.h"
 #include "pc/halt.h"
 #include "pc/keyboard.h"
 
@@ -99,7 +100,7 @@ TEST(Keyboard, NoPressIsDroppedWhateverTheBurst) {
   EXPECT_EQ(kb.queued(), 0u);
 }
 
-TEST(Keyboard, WhenInputEndsTheQueuedKeysComeFirstThenTheRunStopsWithStatus3) {
+TEST(Keyboard, WhenInputEndsTheQueuedKeysComeFirstThenAReadStopsTheRunWithStatus3) {
   pc::Keyboard kb;
   kb.push_ascii('x');
   kb.close_input();
@@ -111,7 +112,25 @@ TEST(Keyboard, WhenInputEndsTheQueuedKeysComeFirstThenTheRunStopsWithStatus3) {
   } catch (const pc::MachineHalt& halt) {
     EXPECT_EQ(halt.status, 3);
   }
-  EXPECT_THROW(kb.key_waiting(), pc::MachineHalt);
+}
+
+TEST(Keyboard, PollsOfAnEndedInputAnswerNoKeyWhileTimeRunsThenStopTheRun) {
+  pc::VirtualClock clock;
+  pc::Keyboard kb;
+  kb.set_clock(&clock);
+  kb.close_input();
+  int polls = 0;
+  try {
+    for (;;) {
+      EXPECT_FALSE(kb.key_waiting());
+      ++polls;
+    }
+  } catch (const pc::MachineHalt& halt) {
+    EXPECT_EQ(halt.status, 3);
+  }
+  EXPECT_GT(polls, 1);
+  EXPECT_GE(clock.now_us(), pc::Keyboard::kEndedInputGraceUs);
+  EXPECT_LT(clock.now_us(), pc::Keyboard::kEndedInputGraceUs + 20'000);
 }
 
 TEST(Keyboard, PowerOffWakesAWaitingReadAndStopsTheRun) {

@@ -28,37 +28,6 @@ TEST(VirtualClock, StartsOnAWholeSecondAndOnlyMovesForward) {
   EXPECT_EQ(clock.now_us(), 1'001'000);
 }
 
-TEST(Files, ReadingFallsBackToTheDataDirectoryAndWritingStaysInTheCurrentOne) {
-  TempDir cwd;
-  TempDir data;
-  data.write_text("shared.txt", "data");
-  data.write_text("both.txt", "data");
-  cwd.write_text("both.txt", "cwd");
-  pc::Files files;
-  files.set_data_dir(data.path());
-  InDirectory in(cwd.path());
-
-  auto read_all = [](std::FILE* f) {
-    std::string s;
-    if (f == nullptr) return std::string("<none>");
-    for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
-    std::fclose(f);
-    return s;
-  };
-  EXPECT_EQ(read_all(files.open("both.txt", "rb")), "cwd");
-  EXPECT_EQ(read_all(files.open("shared.txt", "rb")), "data");
-  EXPECT_EQ(read_all(files.open("missing.txt", "rb")), "<none>");
-  // A path is taken as given, never looked up elsewhere.
-  EXPECT_EQ(read_all(files.open("./shared.txt", "rb")), "<none>");
-
-  std::FILE* w = files.open("shared.txt", "wb");
-  ASSERT_NE(w, nullptr);
-  std::fputs("new", w);
-  std::fclose(w);
-  EXPECT_EQ(read_all(std::fopen((cwd / "shared.txt").c_str(), "rb")), "new");
-  EXPECT_EQ(read_all(std::fopen((data / "shared.txt").c_str(), "rb")), "data");
-}
-
 TEST(DosServices, CommitTellsWhetherTheDataReachedTheDisk) {
   TempDir dir;
   std::FILE* f = std::fopen((dir / "saved").c_str(), "wb");

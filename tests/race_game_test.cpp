@@ -74,8 +74,7 @@ TEST_F(GameTest, EscEndsTheRaceAndUnfinishedRunnersHaveNoPlace) {
 }
 
 TEST_F(GameTest, ZeroPlayersEndTheRaceAtOnceWithTheHeadingAlone) {
-  // The race's one pass still polls the keyboard, so the script keeps a key for it.
-  GameRun run(dir, setup_script("0", {}) + "1000 <Space>\n1001 x\n");
+  GameRun run(dir, setup_script("0", {}) + "1000 <Space>\n");
   EXPECT_EQ(run.status(), 0);
   EXPECT_NE(run.output().find("0 players enabled!!!\n"), std::string::npos);
   const std::string tail = "Résultat:\n\n";
@@ -134,6 +133,7 @@ TEST_P(BadDistance, IsRefusedBeforeAnythingHappens) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
                          ::testing::Values(DistanceCase{"Zero", "0"}, DistanceCase{"Negative", "-1"},
+                                           DistanceCase{"LargestSigned16Bits", "32767"},
                                            DistanceCase{"AboveSigned16Bits", "32768"},
                                            DistanceCase{"Huge", "99999999999"}, DistanceCase{"Letters", "abc"},
                                            DistanceCase{"TrailingLetters", "12abc"}, DistanceCase{"Empty", ""},
@@ -141,10 +141,22 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
                                            DistanceCase{"Fraction", "1.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, TheLargestDistanceIsAccepted) {
-  GameRun run(dir, setup_script("1", {"a"}) + "1000 <Space>\n1500 <Esc>\n", {"32767"});
+TEST_F(GameTest, ARaceOfTheLargestDistanceFinishes) {
+  std::string script = setup_script("2", {"a", "l"}) + "1000 <Space>\n";
+  for (int hit = 0; hit < 32766; ++hit) script += "2000 a\n";
+  for (int hit = 0; hit < 32766; ++hit) script += "3000 l\n";
+  GameRun run(dir, script, {"32766"});
   EXPECT_EQ(run.status(), 0);
-  EXPECT_NE(run.output().find("Distance:32767\n"), std::string::npos);
+  EXPECT_NE(run.output().find("Distance:32766\n"), std::string::npos);
+  const std::string table =
+      "No 1/2   time:1   speed:32766.000000 hits/sec   rate:0.030519 ms/hits.\n"
+      "No 2/2   time:2   speed:16383.000000 hits/sec   rate:0.061039 ms/hits.\n";
+  ASSERT_GE(run.output().size(), table.size());
+  EXPECT_EQ(run.output().substr(run.output().size() - table.size()), table);
+  // Both stand at the finish: 32766 hits of (320 - 10) / 32766 pixels.
+  const uint8_t* screen = run.machine().vga.window();
+  EXPECT_EQ(screen[20 * 320 + 311], testing_support::kRunnerColour[4]);
+  EXPECT_EQ(screen[60 * 320 + 311], testing_support::kRunnerColour[5]);
 }
 
 struct BrokenFile {
@@ -172,13 +184,49 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenData,
     ::testing::Values(
         BrokenFile{"TrackMissing", "terrain.nik", {}}, BrokenFile{"LoserMissing", "loose.nik", {}},
-        BrokenFile{"PaletteMissing", "terrain.pal", {}}, BrokenFile{"TitleMissing", "PRESENT.PCX", {}},
+        BrokenFile{"PaletteMissing", "terrain.pal", {}},
         BrokenFile{"TrackTooShort", "terrain.nik",
                    testing_support::nik_bytes(320, 100, std::vector<uint8_t>(32000, 1))},
         BrokenFile{"WinnerOfAnotherSize", "win.nik", testing_support::nik_bytes(12, 40, std::vector<uint8_t>(480, 1))},
         BrokenFile{"RunnerTruncated", "2.nik", testing_support::nik_bytes(10, 40, std::vector<uint8_t>(100, 1))},
-        BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)},
-        BrokenFile{"TitleWithoutMarker", "PRESENT.PCX", std::vector<uint8_t>(300, 0)}),
+        BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The title picture is only ever shown: whatever the file holds, or none at
+// all, the race runs.
+class OddTitle : public GameTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(OddTitle, TheRaceRunsAllTheSame) {
+  const BrokenFile& b = GetParam();
+  if (b.bytes.empty()) {
+    std::filesystem::remove(dir / b.file);
+  } else {
+    dir.write(b.file, b.bytes);
+  }
+  GameRun run(dir, setup_script("1", {"a"}) + "1000 <Space>\n2500 a\n", {"1"});
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_NE(run.output().find("No 1/1   time:1"), std::string::npos) << run.output();
+}
+
+std::vector<uint8_t> title_with_junk_after_the_palette() {
+  std::vector<uint8_t> bytes = testing_support::title_pcx_bytes(7);
+  bytes.insert(bytes.end(), 5000, 1);
+  return bytes;
+}
+
+std::vector<uint8_t> title_without_marker() {
+  std::vector<uint8_t> bytes = testing_support::title_pcx_bytes(7);
+  bytes[bytes.size() - 769] = 0x0D;
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddTitle,
+    ::testing::Values(BrokenFile{"Missing", "PRESENT.PCX", {}},
+                      BrokenFile{"WithoutMarker", "PRESENT.PCX", title_without_marker()},
+                      BrokenFile{"JunkAfterThePalette", "PRESENT.PCX", title_with_junk_after_the_palette()},
+                      BrokenFile{"HeaderOnly", "PRESENT.PCX", std::vector<uint8_t>(128, 0)},
+                      BrokenFile{"TooShortForAPicture", "PRESENT.PCX", std::vector<uint8_t>(300, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

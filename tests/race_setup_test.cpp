@@ -83,14 +83,10 @@ TEST_F(SetupTest, AKeyPressedDuringTheSavePauseIsTheAnswer) {
 
 TEST_F(SetupTest, AReadOnlyDirectoryGivesWriteProtectAndKeepsTheOldSetup) {
   dir.write("setup.mrt", {'1', 'z'});
-  if (geteuid() == 0) {
-    // root writes into read-only directories; make the target name a
-    // directory that holds something instead, which nobody can replace
-    // with a file, nor remove.
-    std::filesystem::create_directories(dir / "setup.mrt.new" / "inside");
-  } else {
-    chmod(dir.path().c_str(), 0555);
-  }
+  // root writes into read-only directories; the read-only file, which
+  // holds for root too, is a row of the save table.
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  chmod(dir.path().c_str(), 0555);
   ScriptedMachine m("0 1\n0 <Enter>\n0 a\n0 o\n");
   race::nbjoueurglob = 7;
   EXPECT_EQ(race::initjoueurinteractif(jd), 1);

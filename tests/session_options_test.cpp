@@ -36,9 +36,9 @@ TEST(Options, DefaultsAndSwitches) {
   EXPECT_TRUE(parse({"--typematic"}).options.key_repeat);
   EXPECT_TRUE(o.legend) << "who is who, unless asked";
   EXPECT_FALSE(parse({"--no-legend"}).options.legend);
-  o = parse({"--no-gus", "--headless", "--terminal", "--no-repeat", "--audio-out", "a.wav"}).options;
+  o = parse({"--no-gus", "--headless", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
-  EXPECT_TRUE(o.headless && o.terminal);
+  EXPECT_TRUE(o.headless);
   EXPECT_FALSE(o.key_repeat);
   EXPECT_EQ(o.audio_out_file, "a.wav");
 }
@@ -50,6 +50,9 @@ TEST(Options, NegativeNumbersAndArgumentsAfterDoubleDashGoToTheGame) {
 
 TEST(Options, HelpVersionAndErrors) {
   EXPECT_EQ(parse({"--help"}).action, Action::Help);
+  EXPECT_EQ(parse({"-h"}).action, Action::Help);
+  EXPECT_EQ(parse({"--terminal", "-h"}).action, Action::Help);
+  EXPECT_EQ(parse({"--", "-h"}).options.game_args, (std::vector<std::string>{"martelo", "-h"}));
   EXPECT_EQ(parse({"--version"}).action, Action::Version);
   const std::pair<std::vector<const char*>, const char*> errors[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
@@ -61,6 +64,12 @@ TEST(Options, HelpVersionAndErrors) {
       {{"--gus", "2C0"}, "--gus: the base port"},  // no card could be set there
       {{"--gus", "240,100"}, "--gus: the card memory"},
       {{"--gus", "240,"}, "--gus: the card memory"},
+      {{"30", "40"}, "one race distance at most, not \"30\" and \"40\""},
+      {{"30", "--", "x"}, "one race distance at most"},
+      {{"--headless", "--terminal"}, "--headless and --terminal are two different modes"},
+      {{"--keys", "k.txt", "--terminal"}, "--keys plays a key script headless; it cannot go with --terminal"},
+      {{"--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
+      {{"--terminal", "--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
   };
   for (const auto& [args, message] : errors) {
     const auto cmd = parse(args);

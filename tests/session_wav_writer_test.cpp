@@ -156,8 +156,9 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-TEST_F(WavWriterTest, AFailedWriteIsReportedAndLeavesNoFile) {
+TEST_F(WavWriterTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas) {
   const fs::path file = dir / "full.wav";
+  std::ofstream(file) << "an older recording";
   std::vector<int16_t> buffer(2 * 65536, 1);
   WavWriter w;
   std::string error;
@@ -176,7 +177,9 @@ TEST_F(WavWriterTest, AFailedWriteIsReportedAndLeavesNoFile) {
   }
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   EXPECT_FALSE(w.is_open());
-  EXPECT_FALSE(fs::exists(file)) << "an incomplete file is not left behind";
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older recording");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << "a part left behind";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/sound/gus.h"
 #include "game/sound/gusmotor.h"
+#include "frontend/session/sample_report.h"
 #include "sound_support.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr uint16_t kBase = 0x220;
 
 struct Bank {
   explicit Bank(uint32_t memory_bytes = 0x100000) : card(pc.machine.bus, kBase, memory_bytes) {
+    pc.machine.host_report.set_sink([](const std::string&) {});
     sound::GusBase = kBase;
     sound::GusMem = memory_bytes >= 0x100000 ? 0xFFFFF : memory_bytes;
   }
@@ -32,21 +34,23 @@ struct Bank {
     layout.data = Bytes(n, value);
     return dir.write(name, wav_bytes(layout));
   }
-  // Loads `names`, ended by the empty name, and hands back what went to
-  // standard error.
+  // Loads `names`, ended by the empty name. The bank prints nothing: what
+  // the host is then told is read from the bank's state.
   int16_t load(const std::vector<std::string>& names, uint8_t low_mem = 0) {
     std::vector<const char*> list;
     for (const auto& n : names) list.push_back(n.c_str());
     list.push_back("");
     ::testing::internal::CaptureStderr();
     const int16_t result = sound::charge_les_samples(list.data(), low_mem);
-    errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the sample bank printed";
+    told.clear();
+    for (const std::string& line : frontend::sample_bank_report(list.data())) told += line + "\n";
     return result;
   }
   BoundMachine pc;
   FakeGf1 card;
   TempDir dir;
-  std::string errors;
+  std::string told;  // by the host, after the load
 };
 
 TEST(SoundBank, EmptyListLoadsNothing) {
@@ -54,7 +58,7 @@ TEST(SoundBank, EmptyListLoadsNothing) {
   EXPECT_EQ(bank.load({}), 1);
   EXPECT_EQ(sound::sample_reellement_charge, 0);
   EXPECT_EQ(bank.card.dram_writes, 0);
-  EXPECT_EQ(bank.errors, "");
+  EXPECT_EQ(bank.told, "");
 }
 
 TEST(SoundBank, SamplesArePackedFromAddressOneWithAGapByte) {
@@ -74,7 +78,7 @@ TEST(SoundBank, SamplesArePackedFromAddressOneWithAGapByte) {
   EXPECT_EQ(bank.card.dram[103], 0x10);
   EXPECT_EQ(sound::sample_reellement_charge, 4);
   EXPECT_EQ(sound::Tableau_Samples[4].fin, 0);
-  EXPECT_EQ(bank.errors, "");
+  EXPECT_EQ(bank.told, "");
 }
 
 TEST(SoundBank, AFileThatCannotBeLoadedStopsTheLoadAndIsNamed) {
@@ -102,8 +106,9 @@ TEST(SoundBank, AFileThatCannotBeLoadedStopsTheLoadAndIsNamed) {
     EXPECT_EQ(sound::Tableau_Samples[2].deb, 0) << c.what;      // not loaded
     EXPECT_EQ(sound::sample_reellement_charge, 1) << c.what;
     EXPECT_EQ(bank.card.dram_writes, 10) << c.what;
-    EXPECT_NE(bank.errors.find("second.wav"), std::string::npos) << bank.errors;
-    EXPECT_NE(bank.errors.find(c.reason), std::string::npos) << bank.errors;
+    EXPECT_NE(bank.told.find("second.wav cannot be loaded: "), std::string::npos) << bank.told;
+    EXPECT_NE(bank.told.find(c.reason), std::string::npos) << bank.told;
+    EXPECT_NE(bank.told.find("; so " + names[2] + " was not loaded\n"), std::string::npos) << bank.told;
   }
 }
 
@@ -118,7 +123,8 @@ TEST(SoundBank, CardMemoryFullFillsTheEntryButDoesNotCountIt) {
   EXPECT_EQ(sound::Tableau_Samples[1].fin, 0x40000);
   EXPECT_EQ(sound::Tableau_Samples[2].deb, 0);
   EXPECT_EQ(sound::sample_reellement_charge, 1);
-  EXPECT_NE(bank.errors.find("last.wav"), std::string::npos) << bank.errors;
+  EXPECT_EQ(bank.told, names[1] + " did not fit in the card's sound memory and plays cut short; so " + names[2] +
+                           " was not loaded\n");
   // The entry that reached the limit holds genuine sound and plays.
   bank.pc.machine.bus.start_trace();
   EXPECT_EQ(sound::joue_un_sample(1, 0, 0, 0), 1);
@@ -132,6 +138,12 @@ TEST(SoundBank, ALastSampleEndingAtTheLimitGivesMinusOne) {
   EXPECT_EQ(bank.load(names), -1);  // its fin + 1 is GusMem
   EXPECT_EQ(sound::Tableau_Samples[1].fin, 0x40000 - 1);
   EXPECT_EQ(sound::sample_reellement_charge, 1);
+  EXPECT_EQ(bank.told, "") << "the last sound is whole";
+  // With a sound after it, that one is named.
+  const std::vector<std::string> more = {names[0], names[1], bank.file("c.wav", 10), bank.file("d.wav", 10)};
+  EXPECT_EQ(bank.load(more), -1);
+  EXPECT_EQ(bank.told, names[1] + " filled the card's sound memory; so " + more[2] + " and " + more[3] +
+                           " were not loaded\n");
 }
 
 TEST(SoundBank, AListLongerThanTheBankStopsAfterForty) {
@@ -143,7 +155,7 @@ TEST(SoundBank, AListLongerThanTheBankStopsAfterForty) {
   EXPECT_EQ(sound::sample_reellement_charge, 40);
   EXPECT_EQ(sound::Tableau_Samples[39].deb, 1 + 39 * 3);
   EXPECT_EQ(bank.card.dram_writes, 80);
-  EXPECT_NE(bank.errors.find("extra.wav"), std::string::npos) << bank.errors;
+  EXPECT_EQ(bank.told, names[40] + " was not loaded: the sample bank holds 40 sounds\n");
   // Forty names exactly are fine.
   names.pop_back();
   EXPECT_EQ(bank.load(names), 1);

@@ -28,6 +28,7 @@ class PtyRun {
     pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(cwd.c_str()) != 0) _exit(127);
+      setenv("TERM", "xterm-256color", 1);  // what the terminal says, whatever ran the tests
       std::vector<char*> argv;
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);

@@ -93,5 +93,41 @@ TEST(HalfBlockCanvas, ResizeOrInvalidateRedrawsAll) {
   EXPECT_EQ(count(canvas.draw(picture.data(), 320, 200, 100, 30), kBlock), 80u * 30u);
 }
 
+struct ColourCase {
+  const char* name;
+  Pixel pixel;
+  int index;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+struct Xterm256 : ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(Xterm256, IsTheNearestColour) { EXPECT_EQ(xterm_256_colour(GetParam().pixel), GetParam().index); }
+
+INSTANTIATE_TEST_SUITE_P(Colours, Xterm256,
+                         ::testing::Values(ColourCase{"Black", 0x000000, 16}, ColourCase{"White", 0xFFFFFF, 231},
+                                           ColourCase{"Red", 0xFF0000, 196}, ColourCase{"CubeColour", 0x5F87AF, 67},
+                                           ColourCase{"NearlyCube", 0x6088B0, 67},
+                                           ColourCase{"MidGrey", 0x808080, 244}, ColourCase{"DarkGrey", 0x121212, 233},
+                                           ColourCase{"Orange", 0xE78A08, 172}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HalfBlockCanvas, In256ColoursWritesPaletteIndexes) {
+  HalfBlockCanvas canvas(Colours::Palette256);
+  const Pixel pixels[4] = {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF};
+  const std::string out = canvas.draw(pixels, 2, 2, 2, 1);
+  EXPECT_NE(out.find("\x1b[38;5;196m\x1b[48;5;21m"), std::string::npos) << out;
+  EXPECT_EQ(out.find(";2;"), std::string::npos);
+}
+
+TEST(TerminalColours, TrueColourOnlyWhereColortermSaysSo) {
+  EXPECT_EQ(colours_of_terminal("truecolor"), Colours::TrueColour);
+  EXPECT_EQ(colours_of_terminal("24bit"), Colours::TrueColour);
+  EXPECT_EQ(colours_of_terminal(nullptr), Colours::Palette256);
+  EXPECT_EQ(colours_of_terminal(""), Colours::Palette256);
+  EXPECT_EQ(colours_of_terminal("yes"), Colours::Palette256);
+}
+
 }  // namespace
 }  // namespace frontend::terminal

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "frontend/session/options.h"
+#include "frontend/session/standard_streams.h"
+#include "game/race/race.h"
 #include "pc/exit_status.h"
 #include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
@@ -13,6 +15,8 @@
 #endif
 
 int main(int argc, char** argv) {
+  frontend::keep_standard_streams_open();
+  frontend::ignore_broken_pipes();
   const frontend::ParsedCommandLine cmd = frontend::parse_command_line(argc, argv);
   switch (cmd.action) {
     case frontend::ParsedCommandLine::Action::Help:
@@ -28,6 +32,20 @@ int main(int argc, char** argv) {
       break;
   }
   const frontend::Options& options = cmd.options;
+  if (const std::string wrong = frontend::check_named_paths(options); !wrong.empty()) {
+    std::fprintf(stderr, "martelo: %s\n", wrong.c_str());
+    return pc::exit_status::kUsage;
+  }
+  // The distance is the game's own argument; it is refused here too, before
+  // a window, a sound device or a terminal mode is opened for nothing.
+  if (options.game_args.size() > 1) {
+    const std::string refusal = race::distance_refusal(options.game_args[1].c_str());
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "martelo: %s\n", refusal.c_str());
+      return pc::exit_status::kUsage;
+    }
+  }
+  for (const std::string& note : cmd.notes) std::fprintf(stderr, "martelo: %s\n", note.c_str());
   try {
     if (options.headless) return frontend::run_headless(options);
 #ifdef MARTELO_HAVE_SDL

@@ -62,9 +62,8 @@ void busy_loop(uint32_t steps) { pc_().clock.pause_us(steps / kBusyStepsPerUs); 
 const char* getenv(const char* name) { return pc_().environment.get(name); }
 
 std::FILE* fopen(const char* name, const char* mode) { return pc_().files.open(name, mode); }
+int fclose(std::FILE* file) { return pc_().files.close(file); }
 
-bool remove(const char* name) { return pc_().files.remove(name); }
-bool rename(const char* from, const char* to) { return pc_().files.rename(from, to); }
 
 void report(const char* format, ...) {
   va_list args;

@@ -68,12 +68,14 @@ const char* getenv(const char* name);
 // refused argument): it goes to the host's error output, not the console.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Files by plain name: reading looks in the current directory, then in the
-// game's data directory; writing goes to the current directory.
+// Files by plain name, regular files only (pc/files.h): reading looks in the
+// current directory, and for the game's pictures and sounds then in its data
+// directory; writing goes to the current directory and replaces the file
+// whole when it is closed with dos::fclose.
 std::FILE* fopen(const char* name, const char* mode);
-// DOS's delete-file and rename-file calls, in the current directory.
-bool remove(const char* name);
-bool rename(const char* from, const char* to);
+// Closes a file; one opened for writing then takes the old one's place.
+// EOF when the file could not be written whole: the old one is kept.
+int fclose(std::FILE* file);
 // DOS's commit-file call: what was written to `file` goes through to the
 // disk now, so that it survives a power cut. False when it cannot.
 bool commit(std::FILE* file);

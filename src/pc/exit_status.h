@@ -13,5 +13,11 @@ constexpr int kUsage = 2;
 constexpr int kKeysRanOut = 3;
 // The window was closed before the game ended.
 constexpr int kWindowClosed = 4;
+// Standard output was closed before the game ended (a pipe whose reader
+// left, a terminal hung up): nobody sees the game any more.
+constexpr int kOutputClosed = 5;
+// The run went well but what it was asked to save (--screenshot,
+// --audio-out) could not be written; a file that was there is untouched.
+constexpr int kOutputNotSaved = 6;
 
 }  // namespace pc::exit_status

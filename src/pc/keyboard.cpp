@@ -1,7 +1,9 @@
 #include "pc/keyboard.h"
 
 #include <chrono>
+#include <thread>
 
+#include "pc/clock.h"
 #include "pc/exit_status.h"
 #include "pc/halt.h"
 
@@ -17,6 +19,9 @@ namespace {
 constexpr auto kPollYield = std::chrono::milliseconds(1);
 constexpr auto kQuietPollYield = std::chrono::milliseconds(10);
 constexpr auto kQuietAfter = std::chrono::milliseconds(250);
+// How far the machine's time moves at each poll once no key can come: as
+// long as the quiet yield, so an ended input costs no more than an idle one.
+constexpr int64_t kEndedPollUs = 10'000;
 }  // namespace
 
 void Keyboard::push_ascii(uint8_t code) {
@@ -48,11 +53,12 @@ void Keyboard::close_input() {
   arrived_.notify_all();
 }
 
-void Keyboard::power_off(int status) {
+void Keyboard::power_off(int status, std::string reason) {
   {
     std::lock_guard lock(mutex_);
     powered_off_ = true;
     power_off_status_ = status;
+    power_off_reason_ = std::move(reason);
   }
   arrived_.notify_all();
 }
@@ -74,8 +80,31 @@ std::size_t Keyboard::queued() const {
 }
 
 void Keyboard::check_halt_locked() const {
-  if (powered_off_) throw MachineHalt{power_off_status_, ""};
-  if (input_closed_ && queue_.empty()) throw MachineHalt{exit_status::kKeysRanOut, "the keys ran out while the game was waiting for one"};
+  if (powered_off_) throw MachineHalt{power_off_status_, power_off_reason_};
+  if (input_closed_ && queue_.empty()) {
+    throw MachineHalt{exit_status::kKeysRanOut, "the keys ran out while the game was waiting for one"};
+  }
+}
+
+int64_t Keyboard::now_us() const {
+  if (clock_ != nullptr) return clock_->now_us();
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Keyboard::idle_after_input_ended(std::unique_lock<std::mutex>& lock) {
+  const int64_t now = now_us();
+  if (!ended_since_us_) ended_since_us_ = now;
+  if (now - *ended_since_us_ >= kEndedInputGraceUs) {
+    throw MachineHalt{exit_status::kKeysRanOut, "the keys ran out and the game went on waiting for one"};
+  }
+  lock.unlock();
+  if (clock_ != nullptr) {
+    clock_->pause_us(kEndedPollUs);
+  } else {
+    std::this_thread::sleep_for(std::chrono::microseconds(kEndedPollUs));
+  }
+  lock.lock();
 }
 
 void Keyboard::wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting) {
@@ -116,12 +145,13 @@ bool Keyboard::key_waiting() {
     lock.unlock();
     feed_->on_empty(*this, false);
     lock.lock();
-    check_halt_locked();
-    return false;
+  } else if (!input_closed_) {
+    wait_real_time(lock, false);
   }
-  wait_real_time(lock, false);
-  check_halt_locked();
-  return !poll_waits_for_key_ && !queue_.empty();
+  if (powered_off_) check_halt_locked();
+  if (!queue_.empty()) return feed_ == nullptr && !poll_waits_for_key_;
+  if (input_closed_) idle_after_input_ended(lock);
+  return false;
 }
 
 uint8_t Keyboard::read_key() {

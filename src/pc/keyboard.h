@@ -19,9 +19,11 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace pc {
 
+class Clock;
 class Keyboard;
 
 // Called by the keyboard, on the game's thread, when the game finds the queue
@@ -38,11 +40,18 @@ class Keyboard {
   // Producer side, thread-safe.
   void push_ascii(uint8_t code);
   void push_extended(uint8_t scan_code);
-  // No key will come any more (end of the key script or of standard input):
-  // once the queue is empty, a wait or poll ends the run with status 3.
+  // No key will come any more (end of the key script or of standard input).
+  // Once the queue is empty, a read ends the run with status 3: the game
+  // waits for a key that cannot come. A poll answers "no key" and lets the
+  // machine's time run on, so a game that can end by itself (a race with
+  // nobody left in it) does; a game still polling kEndedInputGraceUs of the
+  // machine's time later is waiting for keys all the same, and stops with
+  // status 3 too.
   void close_input();
-  // Ends the run at the game's next keyboard access (window closed).
-  void power_off(int status);
+  static constexpr int64_t kEndedInputGraceUs = 5'000'000;
+  // Ends the run at the game's next keyboard access (window closed), with
+  // `status` and `reason` (said on standard error when not empty).
+  void power_off(int status, std::string reason = {});
 
   // Game side: the BIOS services.
   bool key_waiting();  // never waits longer than a short yield (see keyboard.cpp)
@@ -50,6 +59,9 @@ class Keyboard {
 
   // With no feed, the keyboard waits on its own queue (real time).
   void set_feed(KeyFeed* feed) { feed_ = feed; }
+  // The machine's clock, which a poll of an ended input lets run; without
+  // one, the host's.
+  void set_clock(Clock* clock) { clock_ = clock; }
 
   // Real time only: a poll that finds the queue empty waits until a key
   // comes (or the input ends, or the machine is switched off), then still
@@ -91,6 +103,8 @@ class Keyboard {
   void check_halt_locked() const;
   void wait_real_time(std::unique_lock<std::mutex>& lock, bool waiting);
   void tell_answered(std::unique_lock<std::mutex>& lock, bool waiting);
+  void idle_after_input_ended(std::unique_lock<std::mutex>& lock);
+  int64_t now_us() const;
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
@@ -100,7 +114,10 @@ class Keyboard {
   bool input_closed_ = false;
   bool powered_off_ = false;
   int power_off_status_ = 0;
+  std::string power_off_reason_;
   KeyFeed* feed_ = nullptr;
+  Clock* clock_ = nullptr;
+  std::optional<int64_t> ended_since_us_;  // first poll that found no key would come
   bool poll_waits_for_key_ = false;
   bool key_taken_ = false;  // since the queue was last found empty
   std::function<void()> answered_;

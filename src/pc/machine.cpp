@@ -25,7 +25,10 @@ uint8_t* window_of(Machine* machine) { return machine != nullptr ? machine->vga.
 }  // namespace
 
 Machine::Machine(Clock& clock_)
-    : clock(clock_), vga(bus), console(vga.text(), keyboard) {}
+    : clock(clock_), vga(bus), console(vga.text(), keyboard) {
+  files.set_report(&host_report);
+  keyboard.set_clock(&clock);
+}
 
 MachineBinding::MachineBinding(Machine& machine) : previous_(g_bound.exchange(&machine)) {
   detail::bound_video_window.store(window_of(&machine), std::memory_order_release);

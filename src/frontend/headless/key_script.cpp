@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -54,7 +55,46 @@ std::optional<char32_t> single_utf8_char(const std::string& text) {
   return ch;
 }
 
+// The length of the UTF-8 character that starts at `p` (at most `left`
+// bytes), or 0 when the bytes there are not one.
+std::size_t utf8_length(const unsigned char* p, std::size_t left) {
+  const unsigned char b0 = p[0];
+  const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || len > left) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  return len;
+}
+
 }  // namespace
+
+std::string shown_in_message(const std::string& text, std::size_t most) {
+  std::string shown;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  std::size_t characters = 0;
+  while (i < text.size()) {
+    if (characters == most) return shown + "...";
+    const std::size_t len = utf8_length(p + i, text.size() - i);
+    // Control codes (C0, DEL, and C1 as UTF-8) and bytes that are no
+    // character would act on the terminal: they are written as escapes.
+    const bool control = len == 1 ? (p[i] < 0x20 || p[i] == 0x7F) : len == 2 && p[i] == 0xC2 && p[i + 1] < 0xA0;
+    if (len == 0 || control) {
+      for (std::size_t k = 0; k < std::max<std::size_t>(len, 1); ++k) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02x", p[i + k]);
+        shown += escape;
+      }
+      i += std::max<std::size_t>(len, 1);
+    } else {
+      shown.append(text, i, len);
+      i += len;
+    }
+    ++characters;
+  }
+  return shown;
+}
 
 std::optional<ScriptKey> key_by_name(const std::string& name) {
   const std::string key = lower(name);
@@ -81,6 +121,8 @@ KeyScript parse_key_script(std::istream& in) {
   int64_t last_ms = 0;
   while (std::getline(in, line)) {
     ++line_no;
+    // A byte order mark, as some editors write at the start of a file.
+    if (line_no == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     const auto error = [&](const std::string& what) {
       script.keys.clear();
       script.error = "line " + std::to_string(line_no) + ": " + what;
@@ -99,7 +141,7 @@ KeyScript parse_key_script(std::istream& in) {
     const auto [ptr, ec] = std::from_chars(time_text.data(), time_text.data() + time_text.size(), time_ms);
     if (ec != std::errc() || ptr != time_text.data() + time_text.size() || time_ms < 0 || time_ms > kLatestKeyMs) {
       return error("the time must be a whole number of milliseconds up to " + std::to_string(kLatestKeyMs) +
-                   ", not \"" + time_text + "\"");
+                   ", not \"" + shown_in_message(time_text) + "\"");
     }
     if (time_ms < last_ms) return error("times must not decrease");
     last_ms = time_ms;
@@ -107,14 +149,16 @@ KeyScript parse_key_script(std::istream& in) {
     std::optional<ScriptKey> key;
     if (key_text.size() > 2 && key_text.front() == '<' && key_text.back() == '>') {
       key = key_by_name(key_text.substr(1, key_text.size() - 2));
-      if (!key) return error("unknown key name " + key_text);
+      if (!key) return error("unknown key name " + shown_in_message(key_text));
     } else if (const auto ch = single_utf8_char(key_text)) {
       const auto byte = pc::unicode_to_cp437(*ch);
       // Shades and box-drawing pieces: no keyboard types them; their bytes are the buzzers'.
-      if (!byte || buzzers::is_buzzer_code(*byte)) return error("\"" + key_text + "\" is not a key of the PC's keyboard");
+      if (!byte || buzzers::is_buzzer_code(*byte)) {
+        return error("\"" + shown_in_message(key_text) + "\" is not a key of the PC's keyboard");
+      }
       key = ScriptKey{0, false, *byte};
     } else {
-      return error("\"" + key_text + "\" is not one key");
+      return error("\"" + shown_in_message(key_text) + "\" is not one key");
     }
     key->time_ms = time_ms;
     script.keys.push_back(*key);

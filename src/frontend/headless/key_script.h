@@ -37,13 +37,19 @@ struct KeyScript {
 
 KeyScript parse_key_script(std::istream& in);
 
+// `text` as it may stand in a message on a terminal: control codes and bytes
+// that are not UTF-8 written as \xNN, and cut after `most` characters
+// ("..." then marks the cut).
+std::string shown_in_message(const std::string& text, std::size_t most = 40);
+
 // The BIOS code of a key name between angle brackets ("Esc", "F11" ...),
 // names taken case-insensitively.
 std::optional<ScriptKey> key_by_name(const std::string& name);
 
 // Feeds a script's keys into the keyboard as the virtual clock reaches their
 // times. When the game finds the queue empty it moves the clock on to the
-// next key; when no key is left, the run ends (status 3).
+// next key; when no key is left, the keyboard is told that the input has
+// ended (see pc::Keyboard::close_input).
 class ScriptFeed final : public pc::KeyFeed {
  public:
   ScriptFeed(std::vector<ScriptKey> keys, pc::VirtualClock& clock, pc::Keyboard& keyboard);

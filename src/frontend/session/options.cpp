@@ -6,6 +6,9 @@ namespace frontend {
 
 namespace {
 
+// The one base port of the card's jumpers that the game's driver refuses.
+constexpr uint16_t kBaseTheGameSkips = 0x210;
+
 bool parse_number(const std::string& text, int base, unsigned long& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
@@ -36,6 +39,30 @@ std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string
   return setting;
 }
 
+namespace {
+
+// Options that each make sense alone but not together, and a second
+// distance. A key script runs on a virtual clock, headless.
+ParsedCommandLine check_combination(ParsedCommandLine result, bool keys_given) {
+  Options& o = result.options;
+  auto fail = [&result](std::string message) {
+    result.action = ParsedCommandLine::Action::Error;
+    result.error = std::move(message);
+    return result;
+  };
+  if (o.game_args.size() > 2) {
+    return fail("one race distance at most, not \"" + o.game_args[1] + "\" and \"" + o.game_args[2] + "\" (see --help)");
+  }
+  if (keys_given && o.terminal) return fail("--keys plays a key script headless; it cannot go with --terminal");
+  if (o.headless && o.terminal) return fail("--headless and --terminal are two different modes: choose one");
+  if (o.audio_out_file && !o.headless) {
+    return fail("--audio-out records the sound card in the headless mode only (with --headless or --keys)");
+  }
+  return result;
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   ParsedCommandLine result;
   Options& o = result.options;
@@ -47,8 +74,13 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   };
 
   bool options_ended = false;
+  bool keys_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (!options_ended && arg == "-h") {
+      result.action = ParsedCommandLine::Action::Help;
+      continue;
+    }
     if (options_ended || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       o.game_args.push_back(arg);
       continue;
@@ -107,6 +139,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       if (name == "--keys") {
         o.keys_file = *v;
         o.headless = true;
+        keys_given = true;
       } else if (name == "--data") {
         o.data_dir = *v;
       } else if (name == "--screenshot") {
@@ -118,19 +151,41 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         auto setting = parse_gus_setting(*v, error);
         if (!setting) return fail(error);
         o.gus = setting;
+        if (setting->base_port == kBaseTheGameSkips) {
+          result.notes.emplace_back(
+              "--gus 210: the game never looks for a card at 210h (it tries 200h to 280h but that one), so the race "
+              "will be silent");
+        }
       }
     } else {
       return fail("unknown option " + arg + " (see --help)");
     }
   }
-  return result;
+  if (result.action != ParsedCommandLine::Action::Run) return result;
+  return check_combination(result, keys_given);
+}
+
+std::string check_named_paths(const Options& options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (options.data_dir) {
+    const fs::file_status st = fs::status(*options.data_dir, ec);
+    if (!fs::exists(st)) return "--data " + options.data_dir->string() + ": no such directory";
+    if (!fs::is_directory(st)) return "--data " + options.data_dir->string() + ": not a directory";
+  }
+  if (options.keys_file) {
+    const fs::file_status st = fs::status(*options.keys_file, ec);
+    if (!fs::exists(st)) return "--keys " + options.keys_file->string() + ": no such file";
+    if (fs::is_directory(st)) return "--keys " + options.keys_file->string() + ": a directory, not a key script";
+  }
+  return {};
 }
 
 std::string usage_text() {
   return "Usage: martelo [options] [distance]\n"
          "\n"
          "A key-mashing race for up to 20 players on one keyboard. The distance is\n"
-         "the number of hits to the finish (1 to 32767, 30 when left out).\n"
+         "the number of hits to the finish (1 to 32766, 30 when left out).\n"
          "\n"
          "Options:\n"
          "  --headless           play without a window, on the console (standard\n"
@@ -138,7 +193,8 @@ std::string usage_text() {
          "  --terminal           play in the terminal, the race drawn with coloured\n"
          "                       characters\n"
          "  --keys FILE          take the key presses from a key script and run on\n"
-         "                       a virtual clock (implies --headless); each line is\n"
+         "                       a virtual clock (implies --headless, so not with\n"
+         "                       --terminal); each line is\n"
          "                       \"T KEY\": T the time in milliseconds, KEY one\n"
          "                       character or <Esc>, <Enter>, <Space>, <Backspace>,\n"
          "                       <Tab>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>,\n"
@@ -147,8 +203,8 @@ std::string usage_text() {
          "                       # starts a comment\n"
          "  --data DIR           where the game's pictures and sounds are\n"
          "  --screenshot FILE    save the race picture as PNG when the race ends\n"
-         "  --audio-out FILE     record what the sound card played as WAV\n"
-         "                       (headless)\n"
+         "  --audio-out FILE     record what the sound card played as WAV (in the\n"
+         "                       headless mode only: with --headless or --keys)\n"
          "  --gus BASE,MEMORY    the emulated UltraSound card: base port (hex) and\n"
          "                       memory in KB; default 240,1024\n"
          "  --no-gus             a PC without a sound card\n"
@@ -166,7 +222,15 @@ std::string usage_text() {
          "                       free port); implies --buzzers\n"
          "  --buzzers-bind ADDR  the address it listens on (default 0.0.0.0, every\n"
          "                       interface); implies --buzzers\n"
-         "  --help, --version\n";
+         "  -h, --help, --version\n"
+         "\n"
+         "--headless and --terminal are two modes: one at most. Without either,\n"
+         "a window opens (the terminal when there is no display).\n"
+         "\n"
+         "Exit status: 0 the race ended, 1 a picture or palette cannot be used,\n"
+         "2 the command line was refused, 3 the keys ran out while the game\n"
+         "waited for one, 4 the window was closed, 5 the output was closed,\n"
+         "6 the screenshot or the recording could not be saved.\n";
 }
 
 std::string version_text() { return "martelo 0.1.0\n"; }

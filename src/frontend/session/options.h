@@ -43,10 +43,15 @@ struct ParsedCommandLine {
   enum class Action { Run, Help, Version, Error };
   Action action = Action::Run;
   Options options;
-  std::string error;  // for Action::Error
+  std::string error;               // for Action::Error
+  std::vector<std::string> notes;  // for Action::Run: worth saying, not refused
 };
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
+
+// The files and folders the options name, looked at before anything starts
+// (a window, a sound device): what is wrong with one, or empty.
+std::string check_named_paths(const Options& options);
 
 // "BASE,MEMORY": a hexadecimal base port from 200 to 280 (where the card's
 // jumpers could put it) and 256, 512, 768 or 1024 KB of card memory; the

@@ -5,22 +5,21 @@
 #include <cstdio>
 #include <vector>
 
+#include "frontend/session/replacing_file.h"
 #include "pc/vga.h"
 
 namespace frontend {
 
 bool save_rgb_png(const uint8_t* rgb, int width, int height, const std::filesystem::path& file,
                   std::string& error) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + file.string();
-    return false;
-  }
+  ReplacingFile out;
+  if (!out.open(file, error)) return false;
+  std::FILE* f = out.get();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    out.abandon();
     error = "cannot write " + file.string();
     return false;
   }
@@ -34,11 +33,7 @@ bool save_rgb_png(const uint8_t* rgb, int width, int height, const std::filesyst
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) {
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return out.commit(error);
 }
 
 bool save_vga_png(const pc::Vga& vga, const std::filesystem::path& file, std::string& error) {

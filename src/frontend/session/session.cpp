@@ -9,6 +9,7 @@
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/audio_capture.h"
+#include "frontend/session/sample_report.h"
 #include "frontend/session/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
@@ -45,12 +46,16 @@ int run_game(pc::Machine& machine, const std::vector<std::string>& game_args) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  int status = 0;
   try {
-    return race::main(static_cast<int>(args.size()), argv.data());
+    status = race::main(static_cast<int>(args.size()), argv.data());
   } catch (const pc::MachineHalt& halt) {
     if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
-    return halt.status;
+    status = halt.status;
   }
+  // Told once the game is over, so that nothing is written over its screens.
+  for (const std::string& line : sample_bank_report(race::liste_sample)) machine.host_report.say(line);
+  return status;
 }
 
 bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
@@ -95,7 +100,7 @@ Session::Session(const Options& options, pc::Clock& clock)
       phones_->assign_players(keys);
     }
     if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-      save_screenshot(machine_.vga, *options_.screenshot_file);
+      screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
     }
     for (const auto& observer : mode_observers_) observer(old_mode, new_mode);
   });
@@ -108,6 +113,18 @@ Session::~Session() {
   }
   if (clock_listener_ >= 0) static_cast<pc::VirtualClock&>(clock_).remove_listener(clock_listener_);
   machine_.vga.on_mode_set(nullptr);
+}
+
+void Session::show_reports_on_screen() {
+  machine_.host_report.set_sink([this](const std::string& text) {
+    std::fprintf(stderr, "martelo: %s\n", text.c_str());
+    pc::TextScreen& screen = machine_.vga.text();
+    for (const char c : "martelo: " + text + "\r\n") {
+      // The text screen shows code page 437: what is not ASCII shows as "?".
+      const auto byte = static_cast<uint8_t>(c);
+      screen.teletype(byte < 0x80 ? byte : '?');
+    }
+  });
 }
 
 void Session::on_mode_set(std::function<void(int, int)> observer) { mode_observers_.push_back(std::move(observer)); }
@@ -190,13 +207,19 @@ int Session::finish(int status) {
   if (capture_) {
     capture_->catch_up(clock_.now_us());
     std::string error;
-    if (!capture_->finish(error)) std::fprintf(stderr, "martelo: the sound was not recorded: %s\n", error.c_str());
+    if (!capture_->finish(error)) {
+      std::fprintf(stderr, "martelo: the sound was not recorded: %s\n", error.c_str());
+      audio_saved_ = false;
+    }
     capture_.reset();
   }
   // A run that stopped in graphics mode still leaves its picture.
   if (options_.screenshot_file && machine_.vga.mode() == pc::Vga::kGraphicsMode) {
-    save_screenshot(machine_.vga, *options_.screenshot_file);
+    screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
   }
+  // A run that went well but lost what it was to save says so; another
+  // ending keeps its own status, the message said the rest.
+  if (status == pc::exit_status::kOk && (!screenshot_saved_ || !audio_saved_)) return pc::exit_status::kOutputNotSaved;
   return status;
 }
 

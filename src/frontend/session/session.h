@@ -60,6 +60,11 @@ class Session {
   // been written on standard output.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
 
+  // A message for the person at the host then also stands on the machine's
+  // text screen, below what the game printed, as a DOS program's error stood
+  // on its screen: for the window, where standard error is out of sight.
+  void show_reports_on_screen();
+
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.
   void on_mode_set(std::function<void(int old_mode, int new_mode)> observer);
@@ -85,7 +90,9 @@ class Session {
   void after_race(std::function<void(int race_number, int status)> listener);
 
   // After the last race: the screenshot of a run that stopped in graphics
-  // mode, the end of the recording. Returns the run's exit status.
+  // mode, the end of the recording. Returns the run's exit status; a run
+  // that ended well but could not save its screenshot or recording gives
+  // exit_status::kOutputNotSaved.
   int finish(int status);
 
  private:
@@ -102,6 +109,8 @@ class Session {
   std::vector<std::function<void(int, int)>> race_listeners_;
   std::unique_ptr<AudioCapture> capture_;
   int clock_listener_ = -1;
+  bool screenshot_saved_ = true;  // the last attempt
+  bool audio_saved_ = true;
   struct Recorder;
   std::unique_ptr<Recorder> recorder_;
 };

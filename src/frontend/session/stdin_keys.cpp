@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "frontend/session/terminal_mode.h"
+#include "pc/exit_status.h"
 #include "pc/keyboard.h"
 
 namespace frontend {
@@ -55,10 +56,18 @@ void StdinKeys::run() {
   std::vector<TerminalKey> keys;
   uint8_t buf[256];
   for (;;) {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-    const int ready = poll(fds, wake_pipe_[0] >= 0 ? 2 : 1, decoder.pending() ? kEscapeWaitMs : -1);
+    // Standard output is polled for no event: only its error or hang-up
+    // is reported, which a pipe gives when its reader has left.
+    pollfd fds[3] = {{wake_pipe_[0], POLLIN, 0}, {STDOUT_FILENO, 0, 0}, {fd_, POLLIN, 0}};
+    const int ready = poll(wake_pipe_[0] >= 0 ? fds : fds + 1, wake_pipe_[0] >= 0 ? 3 : 2,
+                           decoder.pending() ? kEscapeWaitMs : -1);
     if (ready < 0) continue;  // interrupted by a signal
-    if (ready > 0 && (fds[1].revents & POLLIN) != 0) return;
+    if (ready > 0 && (fds[0].revents & POLLIN) != 0) return;
+    if ((fds[1].revents & (POLLERR | POLLHUP)) != 0) {
+      keyboard_.power_off(pc::exit_status::kOutputClosed, "the output was closed: nobody sees the game any more");
+      return;
+    }
+    if (ready > 0 && fds[2].revents == 0) continue;
     keys.clear();
     if (ready == 0) {
       decoder.flush(keys);

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,8 +22,13 @@ namespace {
 constexpr auto kProbeTimeout = std::chrono::milliseconds(300);
 
 struct termios g_saved;
+struct termios g_raw;
 volatile std::sig_atomic_t g_changed = 0;
 volatile std::sig_atomic_t g_key_events = 0;
+// What a stop (Ctrl+Z) put back, to be taken again on the continue.
+volatile std::sig_atomic_t g_stopped_while_raw = 0;
+volatile std::sig_atomic_t g_stopped_with_key_events = 0;
+bool (*volatile g_stop_requested)() = nullptr;
 
 void restore_and_reraise(int sig) {
   restore_terminal();
@@ -63,7 +69,50 @@ bool terminal_has_key_events() {
   }
 }
 
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+void stop_signalled(int) {
+  const int saved_errno = errno;
+  if (g_stop_requested == nullptr || !g_stop_requested()) stop_now();
+  errno = saved_errno;
+}
+
+void continue_signalled(int) {
+  const int saved_errno = errno;
+  handle(SIGTSTP, stop_signalled);
+  if (g_stopped_while_raw != 0) {
+    g_stopped_while_raw = 0;
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw) == 0) g_changed = 1;
+    if (g_stopped_with_key_events != 0) {
+      g_stopped_with_key_events = 0;
+      g_key_events = 1;
+      write_all(kKeyboardProtocolPush, sizeof kKeyboardProtocolPush - 1);
+    }
+  }
+  errno = saved_errno;
+}
+
 }  // namespace
+
+void on_stop_requested(bool (*stop_requested)()) { g_stop_requested = stop_requested; }
+
+// The stop is taken with SIGTSTP's default action once the terminal is the
+// shell's again: at once from a thread, on the way out of the handler when
+// called from there (the signal is blocked while its handler runs). The
+// continue signal's handler takes the terminal back and puts this one back.
+void stop_now() {
+  g_stopped_while_raw = g_changed;
+  g_stopped_with_key_events = g_key_events;
+  restore_terminal();
+  handle(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);
+}
 
 void restore_terminal() {
   if (g_key_events != 0) {
@@ -87,10 +136,15 @@ RawTerminal::RawTerminal() {
   // Keys arrive one at a time and unechoed; Ctrl+C still interrupts, and
   // output keeps its line ends.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  // Ctrl+C and Ctrl+Z must not throw away output already written: cut in
+  // the middle of an escape sequence, it would leave the terminal's colours
+  // or modes half set.
+  raw.c_lflag |= NOFLSH;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
+  g_raw = raw;
   g_changed = 1;
   active_ = true;
   static bool hooks_installed = false;
@@ -98,6 +152,8 @@ RawTerminal::RawTerminal() {
     hooks_installed = true;
     std::atexit(restore_terminal);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, restore_and_reraise);
+    handle(SIGTSTP, stop_signalled);
+    handle(SIGCONT, continue_signalled);
   }
   if (terminal_has_key_events()) {
     g_key_events = 1;

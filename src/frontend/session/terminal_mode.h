@@ -37,4 +37,15 @@ bool key_events_on();
 const char* key_events_push();
 const char* key_events_pop();
 
+// A stop (Ctrl+Z) puts the terminal back for the shell, and the continue
+// (`fg`) takes it again in key-at-a-time mode. `stop_requested` is told from
+// the stop signal's handler, so it may do only what a handler may: it
+// returns true when it takes the stop on itself, to call stop_now() from
+// its own thread once its output stands at a clean point (between two
+// frames of a picture); false lets the handler stop at once.
+void on_stop_requested(bool (*stop_requested)());
+// Puts the terminal back and stops the program as the shell asked; returns
+// once it is continued, the terminal taken again.
+void stop_now();
+
 }  // namespace frontend

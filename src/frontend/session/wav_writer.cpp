@@ -58,12 +58,8 @@ bool WavWriter::open(const std::filesystem::path& file, int rate_hz, std::string
     error = "cannot record WAV at " + std::to_string(rate_hz) + " Hz";
     return false;
   }
-  errno = 0;
-  file_ = std::fopen(file.c_str(), "wb");
-  if (file_ == nullptr) {
-    error = "cannot create " + file.string() + ": " + system_message();
-    return false;
-  }
+  if (!out_.open(file, error)) return false;
+  file_ = out_.get();
   path_ = file;
   rate_hz_ = rate_hz;
   frames_ = 0;
@@ -123,15 +119,8 @@ bool WavWriter::close(std::string& error) {
     abandon();
     return false;
   }
-  const int closed = std::fclose(file_);
   file_ = nullptr;
-  if (closed != 0) {
-    error = "cannot write " + path_.string() + ": " + system_message();
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path_, ignored)) std::filesystem::remove(path_, ignored);
-    return false;
-  }
-  return true;
+  return out_.commit(error);
 }
 
 bool WavWriter::fail(const std::string& what, std::string& error) {
@@ -141,11 +130,8 @@ bool WavWriter::fail(const std::string& what, std::string& error) {
 }
 
 void WavWriter::abandon() {
-  std::fclose(file_);
+  out_.abandon();
   file_ = nullptr;
-  // Only a file of our own making goes: never a device or a pipe.
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path_, ignored)) std::filesystem::remove(path_, ignored);
 }
 
 }  // namespace frontend

@@ -2,8 +2,9 @@
 // empty sizes, frames are appended as they come, and close() puts the final
 // sizes into the header.
 //
-// No half-written file is left behind silently: every failure is reported,
-// and a file that could not be completed is removed.
+// No half-written file is left behind silently: every failure is reported.
+// The file is written under a temporary name and put in its place by
+// close(), so one that could not be completed leaves the old file as it was.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "frontend/session/replacing_file.h"
 
 namespace frontend {
 
@@ -28,15 +31,15 @@ class WavWriter {
   // Closes an open file; a failure then can only be told on stderr.
   ~WavWriter();
 
-  // Creates (or empties) `file` for a stream at `rate_hz`. False with `error`
-  // set when it cannot be created.
+  // Starts `file` for a stream at `rate_hz` (an existing one is replaced at
+  // close()). False with `error` set when it cannot be created.
   bool open(const std::filesystem::path& file, int rate_hz, std::string& error);
   // Appends `frames` frames, left and right interleaved. False with `error`
   // set when they cannot be written or the format's size limit would be
   // passed; the writer then refuses further frames and close() reports it.
   bool append(const int16_t* interleaved_lr, std::size_t frames, std::string& error);
-  // Writes the sizes into the header and closes the file. False with `error`
-  // set when the file could not be completed (it is then removed).
+  // Writes the sizes into the header and puts the file in its place. False
+  // with `error` set when the file could not be completed (the old one stays).
   bool close(std::string& error);
 
   bool is_open() const { return file_ != nullptr; }
@@ -47,7 +50,8 @@ class WavWriter {
   bool fail(const std::string& what, std::string& error);
   void abandon();
 
-  std::FILE* file_ = nullptr;
+  ReplacingFile out_;
+  std::FILE* file_ = nullptr;  // out_'s, while open
   std::filesystem::path path_;
   std::string failure_;  // the first error, once the stream has failed
   uint64_t frames_ = 0;

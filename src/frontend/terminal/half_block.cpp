@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace frontend::terminal {
 
@@ -9,11 +11,28 @@ namespace {
 
 constexpr const char* kUpperHalfBlock = "\xE2\x96\x80";  // U+2580
 
-void append_colour(std::string& out, bool foreground, Pixel p) {
+void append_colour(std::string& out, Colours colours, bool foreground, Pixel p) {
   char buf[32];
-  const int n = std::snprintf(buf, sizeof buf, "\x1b[%d;2;%u;%u;%um", foreground ? 38 : 48, (p >> 16) & 0xFFu,
-                              (p >> 8) & 0xFFu, p & 0xFFu);
+  const int n = colours == Colours::TrueColour
+                    ? std::snprintf(buf, sizeof buf, "\x1b[%d;2;%u;%u;%um", foreground ? 38 : 48, (p >> 16) & 0xFFu,
+                                    (p >> 8) & 0xFFu, p & 0xFFu)
+                    : std::snprintf(buf, sizeof buf, "\x1b[%d;5;%dm", foreground ? 38 : 48, xterm_256_colour(p));
   out.append(buf, static_cast<std::size_t>(n));
+}
+
+// The levels of each component in xterm's colour cube.
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+int nearest_cube_level(int c) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(kCubeLevels[i] - c) < std::abs(kCubeLevels[best] - c)) best = i;
+  }
+  return best;
+}
+
+int distance2(int r, int g, int b, int r2, int g2, int b2) {
+  return (r - r2) * (r - r2) + (g - g2) * (g - g2) + (b - b2) * (b - b2);
 }
 
 void append_move(std::string& out, int row, int col) {
@@ -23,6 +42,27 @@ void append_move(std::string& out, int row, int col) {
 }
 
 }  // namespace
+
+Colours colours_of_terminal(const char* colorterm) {
+  if (colorterm == nullptr) return Colours::Palette256;
+  const std::string said = colorterm;
+  return said == "truecolor" || said == "24bit" ? Colours::TrueColour : Colours::Palette256;
+}
+
+int xterm_256_colour(Pixel p) {
+  const int r = static_cast<int>((p >> 16) & 0xFFu);
+  const int g = static_cast<int>((p >> 8) & 0xFFu);
+  const int b = static_cast<int>(p & 0xFFu);
+  const int cr = nearest_cube_level(r);
+  const int cg = nearest_cube_level(g);
+  const int cb = nearest_cube_level(b);
+  const int cube = 16 + 36 * cr + 6 * cg + cb;
+  const int cube_error = distance2(r, g, b, kCubeLevels[cr], kCubeLevels[cg], kCubeLevels[cb]);
+  // The grey ramp: 8, 18 ... 238.
+  const int grey_step = std::clamp(((r + g + b) / 3 - 8 + 5) / 10, 0, 23);
+  const int grey = 8 + 10 * grey_step;
+  return distance2(r, g, b, grey, grey, grey) < cube_error ? 232 + grey_step : cube;
+}
 
 CellLayout half_block_layout(int term_cols, int term_rows) {
   CellLayout l;
@@ -75,8 +115,8 @@ std::string HalfBlockCanvas::draw(const Pixel* pixels, int width, int height, in
       const int term_row = layout_.top + row;
       const int term_col = layout_.left + col;
       if (term_row != cursor_row || term_col != cursor_col) append_move(out, term_row, term_col);
-      if (!colours_known || fg != cell.top) append_colour(out, true, cell.top);
-      if (!colours_known || bg != cell.bottom) append_colour(out, false, cell.bottom);
+      if (!colours_known || fg != cell.top) append_colour(out, colours_, true, cell.top);
+      if (!colours_known || bg != cell.bottom) append_colour(out, colours_, false, cell.bottom);
       colours_known = true;
       fg = cell.top;
       bg = cell.bottom;

@@ -1,8 +1,9 @@
 // The graphics picture drawn in a terminal with coloured half-block
 // characters: each character cell shows two pixels, one above the other
 // ("▀" in the top pixel's colour on the bottom pixel's colour), in 24-bit
-// colour. A terminal cell is about twice as tall as wide, so half a cell is
-// square and the picture keeps the monitor's 4:3 shape.
+// colour where the terminal says it has it, else in xterm's 256 colours. A
+// terminal cell is about twice as tall as wide, so half a cell is square
+// and the picture keeps the monitor's 4:3 shape.
 //
 // Only the cells that changed since the last frame are written again.
 #pragma once
@@ -27,8 +28,20 @@ struct CellLayout {
 // The largest 4:3 picture a terminal of `term_cols` x `term_rows` holds, centred.
 CellLayout half_block_layout(int term_cols, int term_rows);
 
+enum class Colours { Palette256, TrueColour };
+
+// What the terminal says it shows, by the COLORTERM variable (null when
+// unset): 24-bit colour for "truecolor" or "24bit", else the 256 colours
+// nearly every terminal has.
+Colours colours_of_terminal(const char* colorterm);
+
+// The colour of xterm's 256 nearest to `p`: one of the 6 x 6 x 6 cube
+// (16-231) or of the grey ramp (232-255).
+int xterm_256_colour(Pixel p);
+
 class HalfBlockCanvas {
  public:
+  explicit HalfBlockCanvas(Colours colours = Colours::TrueColour) : colours_(colours) {}
   // The bytes that bring the terminal from the last frame to this one: the
   // picture (`width` x `height` pixels) scaled, nearest pixel, to the
   // terminal's size. A new terminal size clears the screen and redraws all.
@@ -43,6 +56,7 @@ class HalfBlockCanvas {
     friend bool operator==(const Cell&, const Cell&) = default;
   };
 
+  Colours colours_;
   CellLayout layout_;
   int term_cols_ = 0;
   int term_rows_ = 0;

@@ -24,6 +24,7 @@
 #include "frontend/session/race_legend.h"
 #include "frontend/terminal/half_block.h"
 #include "frontend/terminal/terminal_legend.h"
+#include "pc/exit_status.h"
 #include "pc/machine.h"
 
 namespace frontend::terminal {
@@ -59,6 +60,18 @@ void leave_picture_now() {
   }
 }
 
+// A stop (Ctrl+Z) while the picture is shown is the painter's to take,
+// between two frames: it leaves the picture for the shell, stops, and on
+// the continue shows the picture again, drawn whole.
+volatile std::sig_atomic_t g_stop_pending = 0;
+
+bool painter_takes_the_stop() {
+  if (g_picture_shown == 0 || g_painter_wake_fd < 0) return false;
+  g_stop_pending = 1;
+  wake_painter_on_resize(SIGTSTP);
+  return true;
+}
+
 void leave_picture_and_reraise(int sig) {
   leave_picture_now();
   restore_terminal();
@@ -72,6 +85,7 @@ void install_exit_hooks() {
   installed = true;
   std::atexit(leave_picture_now);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, leave_picture_and_reraise);
+  on_stop_requested(painter_takes_the_stop);
 }
 
 void terminal_size(int& cols, int& rows) {
@@ -92,7 +106,8 @@ void terminal_size(int& cols, int& rows) {
 // the picture at a display's pace.
 class Painter {
  public:
-  Painter(pc::Machine& machine, bool legend) : machine_(machine), legend_on_(legend) {
+  Painter(pc::Machine& machine, bool legend, Colours colours)
+      : machine_(machine), canvas_(colours), legend_on_(legend) {
     if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
     g_painter_wake_fd = wake_fds_[1];
     std::signal(SIGWINCH, wake_painter_on_resize);
@@ -161,11 +176,28 @@ class Painter {
     }
   }
 
+  // Under the lock, between two frames.
+  void stop_and_continue() {
+    g_stop_pending = 0;
+    std::fflush(stdout);
+    const bool shown = g_picture_shown != 0;
+    leave_picture_now();
+    stop_now();
+    if (!shown) return;
+    std::fputs(kEnterPicture, stdout);
+    std::fputs(key_events_push(), stdout);  // the alternate screen has its own
+    std::fflush(stdout);
+    g_picture_shown = 1;
+    canvas_.invalidate();
+  }
+
   void run() {
     std::vector<Pixel> pixels(pc::Vga::kShownSize);
     while (!stop_.load()) {
       sleep();
       std::lock_guard lock(mutex_);
+      const bool came_back = g_stop_pending != 0;
+      if (came_back) stop_and_continue();
       if (stop_.load() || !picture_ || machine_.vga.mode() != pc::Vga::kGraphicsMode) continue;
       int cols = 0;
       int rows = 0;
@@ -173,7 +205,7 @@ class Painter {
       const bool resized = cols != cols_ || rows != rows_;
       cols_ = cols;
       rows_ = rows;
-      if (!watch_.changed(machine_.vga, true) && !resized) continue;
+      if (!watch_.changed(machine_.vga, true) && !resized && !came_back) continue;
       render_graphics(machine_.vga.window(), machine_.vga.dac(), pixels.data());
       std::string bytes = canvas_.draw(pixels.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols, rows);
       if (legend_on_) {
@@ -205,6 +237,17 @@ class Painter {
 }  // namespace
 
 int run_terminal(const Options& options, const AudioStarter& start_audio) {
+  // The race is drawn with cursor moves and colours, which a terminal that
+  // says it is "dumb", or nothing at all, may not have.
+  if (isatty(STDOUT_FILENO) != 0) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+      std::fprintf(stderr,
+                   "martelo: this terminal (TERM=%s) cannot draw the race; --headless plays on the console alone\n",
+                   term == nullptr ? "unset" : term);
+      return pc::exit_status::kUsage;
+    }
+  }
   pc::RealClock clock;
   Session session(options, clock);
   pc::Machine& machine = session.machine();
@@ -217,7 +260,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
 
   std::unique_ptr<Painter> painter;
   if (isatty(STDOUT_FILENO) != 0) {
-    painter = std::make_unique<Painter>(machine, options.legend);
+    painter = std::make_unique<Painter>(machine, options.legend, colours_of_terminal(std::getenv("COLORTERM")));
     machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }

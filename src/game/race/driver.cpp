@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "game/images/picnik.h"
 #include "game/images/viewpcx.h"
@@ -28,6 +29,8 @@ int16_t nbjoueurglob = 0;
 uint8_t* bitmap[6] = {};
 uint8_t* terrain = nullptr;
 
+const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
+
 namespace {
 
 constexpr int kTrackWidth = 320;
@@ -39,7 +42,6 @@ constexpr int kStatusBadFiles = pc::exit_status::kBadFiles;
 constexpr int kStatusBadDistance = pc::exit_status::kUsage;
 
 const char* const kRunnerFiles[6] = {"1.nik", "2.nik", "3.nik", "4.nik", "win.nik", "loose.nik"};
-const char* const liste_sample[] = {"AH.wav", "HAN.wav", "premier.wav", "BEUARG.wav", ""};
 
 // The driver's per-runner state and scalars.
 int16_t x[kMaxPlayers], y[kMaxPlayers], ax[kMaxPlayers], ay[kMaxPlayers];
@@ -51,19 +53,6 @@ float coef_nb_tot_res_x;
 int32_t hdeb, hcur;
 int16_t test;
 uint8_t ch;
-
-// The distance argument: a whole number from 1 to 32,767, nothing else.
-bool parse_distance(const char* text, int16_t* distance) {
-  if (text == nullptr || *text == '\0') return false;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-  }
-  errno = 0;
-  const long value = std::strtol(text, nullptr, 10);
-  if (errno == ERANGE || value < 1 || value > 32767) return false;
-  *distance = static_cast<int16_t>(value);
-  return true;
-}
 
 void free_pictures() {
   for (uint8_t*& b : bitmap) {
@@ -79,8 +68,8 @@ bool load_failed(const char* file, const char* reason) {
   return false;
 }
 
-// Loads the track and the runners, and checks the palette and the title
-// picture, so that a missing or broken file is told before graphics mode.
+// Loads the track and the runners, and checks the palette, so that a file
+// the race would read past the end of is told before graphics mode.
 bool load_pictures() {
   int16_t status = images::read_nik("terrain.nik", &tx, &ty, &terrain);
   if (status != images::PIC_OK) return load_failed("terrain.nik", images::pic_status_text(status));
@@ -104,9 +93,8 @@ bool load_pictures() {
   status = images::read_pal("terrain.pal", &pal);
   images::delete_pal(pal);
   if (status != images::PIC_OK) return load_failed("terrain.pal", images::pic_status_text(status));
-
-  status = images::check_pcx("PRESENT.PCX");
-  if (status != images::PIC_OK) return load_failed("PRESENT.PCX", images::pic_status_text(status));
+  // The title picture is not checked: the viewer shows what it can of any
+  // file and leaves the screen alone when there is none.
   return true;
 }
 
@@ -179,6 +167,32 @@ void race_pass() {
 
 const joueur* joueurs() { return jdeb; }
 
+// The distance argument: a whole number from 1 to 32,766, nothing else. The
+// 16-bit hit counter of a finished runner goes to the distance plus one,
+// which 32,767 would wrap to -32,768: that race could never end.
+namespace {
+constexpr long kLongestDistance = 32766;
+}  // namespace
+
+bool parse_distance(const char* text, int16_t* distance) {
+  if (text == nullptr || *text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  errno = 0;
+  const long value = std::strtol(text, nullptr, 10);
+  if (errno == ERANGE || value < 1 || value > kLongestDistance) return false;
+  *distance = static_cast<int16_t>(value);
+  return true;
+}
+
+std::string distance_refusal(const char* text) {
+  int16_t distance = 0;
+  if (parse_distance(text, &distance)) return {};
+  return std::string("the race distance must be a whole number of hits from 1 to 32766, not \"") +
+         (text != nullptr ? text : "") + "\"";
+}
+
 void reset_globals() {
   free_pictures();
   DISTANCE = 30;
@@ -205,7 +219,7 @@ int main(int nbarg, char** targ) {
   // A distance that cannot make a race is refused before anything happens.
   int16_t distance = DISTANCE;
   if (nbarg > 1 && !parse_distance(targ[1], &distance)) {
-    dos::report("the race distance must be a whole number of hits from 1 to 32767, not \"%s\"", targ[1]);
+    dos::report("%s", distance_refusal(targ[1]).c_str());
     return kStatusBadDistance;
   }
 

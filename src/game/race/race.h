@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace race {
 
@@ -28,9 +29,18 @@ extern int16_t nbjoueurglob;
 extern joueur jdeb[kMaxPlayers];  // the players, their keys set by the setup
 extern uint8_t* bitmap[6];
 extern uint8_t* terrain;
+// The sample bank's files, in bank order, ended by an empty name.
+extern const char* const liste_sample[];
 
 // The program: returns its exit status.
 int main(int nbarg, char** targ);
+
+// The race distance argument: a whole number of hits from 1 to 32766,
+// nothing else. parse_distance gives it; distance_refusal says why `text` is
+// not one (empty when it is), so that the frontends refuse the argument
+// before they open a window or a sound device.
+bool parse_distance(const char* text, int16_t* distance);
+std::string distance_refusal(const char* text);
 
 // Player setup.
 int16_t initjoueur(joueur* jd);

@@ -13,9 +13,6 @@ namespace race {
 namespace {
 
 constexpr const char* kSetupFile = "setup.mrt";
-// Written first and renamed over setup.mrt, so an interrupted save leaves the
-// previous setup whole.
-constexpr const char* kSetupTemp = "setup.mrt.new";
 
 // A key code: the first code read, or the second when the first is 0.
 uint8_t read_key_code() {
@@ -43,24 +40,16 @@ int8_t ask_player_count() {
   }
 }
 
+// The PC replaces the file whole when it is closed, so an interrupted save
+// leaves the previous setup as it was.
 bool save_setup(const joueur* jd, int8_t nbj) {
-  // One left by a save that crashed may not be ours to write (another
-  // user's, read-only) or may lead elsewhere (a link): start afresh.
-  dos::remove(kSetupTemp);
-  std::FILE* f = dos::fopen(kSetupTemp, "wb");
+  std::FILE* f = dos::fopen(kSetupFile, "wb");
   if (f == nullptr) return false;
   std::vector<uint8_t> bytes;
   bytes.push_back(static_cast<uint8_t>('0' + nbj));
   for (int i = 0; i < nbj; ++i) bytes.push_back(static_cast<uint8_t>(jd[i].touche));
-  // Committed before the rename: after a power cut the setup is the old one
-  // or the new one, never an empty file.
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && dos::commit(f);
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || !dos::rename(kSetupTemp, kSetupFile)) {
-    dos::remove(kSetupTemp);
-    return false;
-  }
-  return true;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return dos::fclose(f) == 0 && written;
 }
 
 }  // namespace

@@ -33,6 +33,44 @@ constexpr uint32_t kWaitPollMs = 5;
 
 bool playable_width(int16_t nbbits) { return nbbits == 8 || nbbits == 16; }
 
+constexpr int32_t kFormatPcm = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+// The encoding of the samples: the format tag, or an extensible file's
+// sub-format. Only plain PCM is uploaded: any other encoding (A-law, mu-law,
+// ADPCM, float) read as PCM bytes would play as noise.
+int32_t sample_format(const char* nf, const wavfmt& fmt) {
+  const auto tag = static_cast<uint16_t>(fmt.format);
+  return tag == kFormatExtensible ? litsousformat(nf) : tag;
+}
+
+const char* format_name(int32_t tag) {
+  switch (tag) {
+    case 2: return " (Microsoft ADPCM)";
+    case 3: return " (IEEE float)";
+    case 6: return " (A-law)";
+    case 7: return " (mu-law)";
+    case 0x11: return " (IMA ADPCM)";
+    case 0x50: return " (MPEG)";
+    case 0x55: return " (MPEG layer 3)";
+    default: return "";
+  }
+}
+
+std::string format_refusal(const wavfmt& fmt, int32_t samples) {
+  char text[96];
+  const auto tag = static_cast<uint16_t>(fmt.format);
+  if (tag != kFormatExtensible) {
+    std::snprintf(text, sizeof text, "format %u%s, not plain PCM", static_cast<unsigned>(tag), format_name(tag));
+  } else if (samples < 0) {
+    std::snprintf(text, sizeof text, "format FFFEh (extensible) without its sub-format");
+  } else {
+    std::snprintf(text, sizeof text, "format FFFEh (extensible) of sub-format %d%s, not plain PCM", samples,
+                  format_name(samples));
+  }
+  return text;
+}
+
 // The value for the voice's frequency register: rate x 11 / 441, truncated,
 // in 32 bits (formed in 64 so that no rate overflows).
 int32_t frequency_value(int32_t rate_hz) {
@@ -45,7 +83,7 @@ int32_t frequency_value(int32_t rate_hz) {
 std::FILE* open_sound_data(const char* nf, wavfmt& fmt) {
   const int32_t data_pos = litfmt(&fmt, nf);
   if (data_pos == -1) return nullptr;
-  if (!playable_width(fmt.nbbits) || fmt.chanel < 1) return nullptr;
+  if (sample_format(nf, fmt) != kFormatPcm || !playable_width(fmt.nbbits) || fmt.chanel < 1) return nullptr;
   std::FILE* f = dos::fopen(nf, "rb");
   if (f == nullptr) return nullptr;
   if (std::fseek(f, data_pos, SEEK_SET) != 0) {
@@ -102,6 +140,8 @@ std::string wav_refusal(const char* nf) {
     if (cherchedansfichier("data", nf, -1) == 0) return "has no \"data\" tag";
     return "ends inside its format fields or its data size";
   }
+  const int32_t samples = sample_format(nf, fmt);
+  if (samples != kFormatPcm) return format_refusal(fmt, samples);
   if (!playable_width(fmt.nbbits)) return std::to_string(fmt.nbbits) + " bits per sample (8 or 16 are played)";
   if (fmt.chanel < 1) return std::to_string(fmt.chanel) + " channels";
   std::FILE* f = dos::fopen(nf, "rb");

@@ -7,11 +7,7 @@
 // voice 14 is active but never touched.
 #include "game/sound/gusmotor.h"
 
-#include <cstdio>
-#include <string>
-
 #include "game/sound/gus.h"
-#include "pc/dos.h"
 #include "game/sound/wav_upload.h"
 
 namespace sound {
@@ -46,8 +42,8 @@ bool playable(int16_t no_sample) {
 
 // Result 1: every name loaded; 0: a file could not be loaded, or the list
 // holds more names than the bank's 40 entries (the first 40 are loaded);
-// -1: card memory is full. Each failure is named on standard error; the
-// race goes on without the sounds that did not load.
+// -1: card memory is full. Nothing is printed: the bank's entries and its
+// count tell what was loaded, and the race goes on without the rest.
 int16_t charge_les_samples(const char* const* liste_sample, uint8_t flag_low_mem) {
   uint32_t next_free = kFirstSampleAddress;
   if (flag_low_mem != 0) DO_LOWMEM_IN_LOAD_PETIT_WAV = 1;
@@ -57,23 +53,13 @@ int16_t charge_les_samples(const char* const* liste_sample, uint8_t flag_low_mem
   if (liste_sample == nullptr) return 1;
   for (int i = 0; !end_of_list(liste_sample[i]); ++i) {
     const char* name = liste_sample[i];
-    if (i >= kBankSize) {
-      dos::report("%s: not loaded, the sample bank holds %d sounds", name, kBankSize);
-      return 0;
-    }
+    if (i >= kBankSize) return 0;
     Sample& entry = Tableau_Samples[i];
     entry.deb = static_cast<int32_t>(next_free);
     entry.fin = loadpetitwav(entry.deb, name, &entry.freq);
-    if (entry.fin == -1) {
-      const std::string why = wav_refusal(name);
-      dos::report("%s: cannot be loaded: %s", name, why.empty() ? "cannot be read" : why.c_str());
-      return 0;
-    }
+    if (entry.fin == -1) return 0;
     next_free = static_cast<uint32_t>(entry.fin) + 1;
-    if (next_free >= GusMem) {
-      dos::report("%s: the card's sound memory is full", name);
-      return -1;
-    }
+    if (next_free >= GusMem) return -1;
     sample_reellement_charge = static_cast<uint8_t>(i + 1);
   }
   return 1;

@@ -102,4 +102,18 @@ int32_t litfmt(wavfmt* pvf, const char* nf) {
   return data_pos + kDataOffset;
 }
 
+int32_t litsousformat(const char* nf) {
+  constexpr long kChunkSizeOffset = 4;
+  constexpr uint32_t kExtensibleChunkSize = 40;
+  constexpr long kSubFormatOffset = kFormatFieldsOffset + 24;
+  const int32_t fmt_pos = cherchedansfichier("fmt ", nf, -1);
+  if (fmt_pos == 0) return -1;
+  unsigned char size[4];
+  if (!read_at(nf, static_cast<long>(fmt_pos) + kChunkSizeOffset, size, sizeof size)) return -1;
+  if (le32(size) < kExtensibleChunkSize) return -1;
+  unsigned char tag[2];
+  if (!read_at(nf, static_cast<long>(fmt_pos) + kSubFormatOffset, tag, sizeof tag)) return -1;
+  return le16(tag);
+}
+
 }  // namespace sound

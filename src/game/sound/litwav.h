@@ -19,4 +19,9 @@ struct wavfmt {
 int32_t cherchedansfichier(const char* ch, const char* nf, int32_t posdepart);
 int32_t litfmt(wavfmt* pvf, const char* nf);
 
+// The samples' format in a WAVE_FORMAT_EXTENSIBLE file: the first two bytes
+// of the sub-format GUID of its "fmt " chunk (1 for PCM); -1 when the chunk
+// is too short to hold one.
+int32_t litsousformat(const char* nf);
+
 }  // namespace sound

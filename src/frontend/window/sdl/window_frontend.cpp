@@ -405,6 +405,7 @@ std::optional<int> run_window(const Options& options) {
     }
     pc::RealClock clock;
     Session session(options, clock);
+    session.show_reports_on_screen();
     std::unique_ptr<SdlAudio> audio;
     if (session.card() != nullptr) {
       std::string error;

@@ -1,0 +1,130 @@
+// What the program tells its user on standard error, each message starting
+// "martelo: ", for the things a user brings that it cannot take as they are:
+// the whole program, run as a user would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/game_fixture.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// The game's data in `data`, the run in `cwd`.
+struct Places {
+  const TempDir& data;
+  const TempDir& cwd;
+};
+
+struct MessageCase {
+  const char* name;
+  std::function<void(const Places&)> make;
+  std::function<std::vector<std::string>(const Places&)> args;  // after the program and --headless
+  const char* input;     // standard input
+  int status;
+  const char* message;   // found in standard error
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<std::string> with_data(const Places& p, std::vector<std::string> more) {
+  more.insert(more.begin(), {"--no-gus", "--data", p.data.path().string()});
+  return more;
+}
+
+// No players, not saved, then the title key: a run that ends at once.
+constexpr const char* kNoPlayers = "n0\nn ";
+const std::string kNoPlayersScript = "0 n\n0 0\n0 <Enter>\n0 n\n1000 <Space>\n";
+
+struct Message : ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(Message, TellsTheUserWhatIsWrong) {
+  const MessageCase& c = GetParam();
+  TempDir data;
+  TempDir cwd;
+  testing_support::write_game_data(data);
+  const Places places{data, cwd};
+  c.make(places);
+  std::vector<std::string> args = {MARTELO_BINARY, "--headless"};
+  for (const std::string& a : c.args(places)) args.push_back(a);
+  const auto run = testing_support::run_process(args, cwd.path(), c.input, {}, 20);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  // Every line is the program's own, and nothing raw reaches the terminal.
+  std::size_t start = 0;
+  while (start < run.err.size()) {
+    const std::size_t end = run.err.find('\n', start);
+    const std::string line = run.err.substr(start, end - start);
+    EXPECT_EQ(line.rfind("martelo: ", 0), 0u) << line;
+    EXPECT_LT(line.size(), 300u) << "an overlong message";
+    start = end == std::string::npos ? run.err.size() : end + 1;
+  }
+  EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(),
+                           [](char ch) { return (static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7F; }))
+      << "a control byte in the messages";
+}
+
+void nothing(const Places&) {}
+
+// clang-format off
+const MessageCase kCases[] = {
+    {"DirectoryNamedLikeTheTrack",
+     [](const Places& p) { fs::create_directory(p.cwd / "terrain.nik"); },
+     [](const Places& p) { return with_data(p, {}); }, kNoPlayers, 0,
+     "terrain.nik is a directory, not a file; the data directory's copy is used"},
+    {"DataDirectoryMissing", nothing,
+     [](const Places& p) { return std::vector<std::string>{"--data", (p.cwd / "nowhere").string()}; }, "", 2,
+     "nowhere: no such directory"},
+    {"DataDirectoryIsAFile",
+     [](const Places& p) { p.cwd.write_text("file", "x"); },
+     [](const Places& p) { return std::vector<std::string>{"--data", (p.cwd / "file").string()}; }, "", 2,
+     "file: not a directory"},
+    {"DataFileMissingEverywhere",
+     [](const Places& p) { fs::remove(p.data / "4.nik"); },
+     [](const Places& p) { return with_data(p, {}); }, kNoPlayers, 1,
+     "4.nik is neither in the current directory ("},
+    {"KeyScriptIsADirectory",
+     [](const Places& p) { fs::create_directory(p.cwd / "keys"); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2,
+     "--keys keys: a directory, not a key script"},
+    {"KeyScriptMissing", nothing,
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2, "--keys keys: no such file"},
+    {"KeyScriptWithAByteOrderMark",
+     [](const Places& p) { p.cwd.write_text("keys", "\xEF\xBB\xBF" + kNoPlayersScript + "2000 <Esc>\n"); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 0, ""},
+    {"KeyScriptWithANul",
+     [](const Places& p) { p.cwd.write_text("keys", std::string("0 a\0b\n", 6)); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2,
+     "line 1: \"a\\x00b\" is not one key"},
+    {"KeyScriptWithAnEscapeSequence",
+     [](const Places& p) { p.cwd.write_text("keys", "0 \x1b[2J\n"); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2,
+     "line 1: \"\\x1b[2J\" is not one key"},
+    {"KeyScriptWithAC1Control",
+     [](const Places& p) { p.cwd.write_text("keys", "0 \xC2\x9B" "31m\n"); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2,
+     "line 1: \"\\xc2\\x9b31m\" is not one key"},
+    {"KeyScriptWithAnOverlongLine",
+     [](const Places& p) { p.cwd.write_text("keys", "0 " + std::string(100000, 'x') + "\n"); },
+     [](const Places& p) { return with_data(p, {"--keys", "keys"}); }, "", 2,
+     "line 1: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not one key"},
+    {"GusAt210",
+     nothing,
+     [](const Places& p) {
+       return std::vector<std::string>{"--gus", "210", "--data", p.data.path().string()};
+     }, kNoPlayers, 0,
+     "--gus 210: the game never looks for a card at 210h"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, Message, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,77 @@
+// What a run saves for its user (--screenshot, --audio-out) replaces the old
+// file only once written whole: on a full disk the old file stays as it was,
+// no part of a new one is left, and the run ends with a status of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc/exit_status.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+struct OutputCase {
+  const char* name;
+  const char* option;
+  const char* file;
+  long file_size_limit;  // 0: room enough
+  int status;
+  const char* starts_with;  // what the file holds afterwards
+  const char* message;      // found in standard error; "" when nothing is said
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kOld = "the old file";
+// One player, a race of one hit.
+constexpr const char* kRace = "0 n\n0 1\n0 <Enter>\n0 a\n0 n\n1000 <Space>\n2000 a\n";
+
+struct OutputFile : ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFile, IsReplacedOnlyWhenWrittenWhole) {
+  const OutputCase& c = GetParam();
+  TempDir dir;
+  dir.write_text("keys", kRace);
+  dir.write_text(c.file, kOld);
+  const auto run = testing_support::run_process(
+      {MARTELO_BINARY, "--keys", "keys", "--data", MARTELO_DATA_DIR, c.option, c.file, "1"}, dir.path(), "", {}, 60,
+      c.file_size_limit);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  const std::vector<uint8_t> bytes = dir.read(c.file);
+  const std::string held(bytes.begin(), bytes.end());
+  EXPECT_EQ(held.substr(0, std::string(c.starts_with).size()), c.starts_with);
+  if (std::string(c.message).empty()) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {c.file, "keys"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected) << "a part of a file left behind";
+}
+
+// clang-format off
+const OutputCase kCases[] = {
+    {"Screenshot", "--screenshot", "shot.png", 0, pc::exit_status::kOk, "\x89PNG", ""},
+    {"Recording", "--audio-out", "race.wav", 0, pc::exit_status::kOk, "RIFF", ""},
+    {"ScreenshotOnAFullDisk", "--screenshot", "shot.png", 4096, pc::exit_status::kOutputNotSaved, kOld,
+     "martelo: screenshot not saved: cannot write "},
+    {"RecordingOnAFullDisk", "--audio-out", "race.wav", 4096, pc::exit_status::kOutputNotSaved, kOld,
+     "martelo: the sound was not recorded: cannot write "},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputFile, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
