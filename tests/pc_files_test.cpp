@@ -160,4 +160,22 @@ TEST(Writing, AFileThatCannotBeWrittenWholeLeavesTheOldOne) {
   EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator{}), 1) << "a file left behind";
 }
 
+TEST(Writing, ANewFileStaysReadableAndWritableByItsOwnerWhateverTheUmask) {
+  struct stat st {};
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0777}}) {
+    TempDir cwd;
+    pc::Files files;
+    InDirectory in(cwd.path());
+    const mode_t before = umask(mask);
+    std::FILE* w = files.open("setup.mrt", "wb");
+    umask(before);
+    ASSERT_NE(w, nullptr);
+    std::fputs("1a", w);
+    EXPECT_EQ(files.close(w), 0);
+    ASSERT_EQ(stat((cwd / "setup.mrt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0600, 0600u) << "umask " << std::oct << mask;
+    EXPECT_EQ(st.st_mode & 0077, 0066u & ~mask & 0077) << "umask " << std::oct << mask;
+  }
+}
+
 }  // namespace

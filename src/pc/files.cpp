@@ -51,10 +51,12 @@ fs::path through_links(const fs::path& name) {
   return path;
 }
 
+// The owner always keeps reading and writing: a setup the game cannot read
+// back is lost (and WebAssembly's C library reports a umask of 777).
 mode_t new_file_mode() {
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
+  return (0666 & ~mask) | 0600;
 }
 
 }  // namespace
