@@ -21,10 +21,12 @@
 #include "frontend/party/standings.h"
 #include "support/game_fixture.h"
 #include "support/recorded_race.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 using testing_support::RecordedRace;
+using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
 // Three players from the saved setup (a, s, d), 3 hits, the title at 1000 ms.
@@ -155,8 +157,8 @@ TEST_F(Sitting, KeepsTheHistoryWithEachRacesChartBesideIt) {
     const auto report = sitting.race_ended(records[i]);
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->problems.empty()) << report->problems.front();
-    EXPECT_EQ(report->text, party::photo_finish_text(records[i], static_cast<int>(i) + 1) + "\n" +
-                                party::standings_text(sitting.standings()));
+    EXPECT_EQ(report->text, party::side_by_side(party::photo_finish_text(records[i], static_cast<int>(i) + 1),
+                                                 party::standings_text(sitting.standings()), party::kStandingsColumn));
   }
   EXPECT_EQ(sitting.races(), 3);
   EXPECT_EQ(party::read_history(dir / "martelo" / "races.csv").size(), 9u);
@@ -170,7 +172,7 @@ TEST_F(Sitting, KeepsTheHistoryWithEachRacesChartBesideIt) {
   EXPECT_EQ(files[3], "martelo/races.csv");
 }
 
-TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyThatFile) {
+TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyTheNamedCharts) {
   party::Sitting quiet({std::nullopt, std::nullopt});
   ASSERT_TRUE(quiet.race_ended(records[0]));
   EXPECT_TRUE(files_in(dir.path()).empty());
@@ -178,6 +180,8 @@ TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyThatFile) {
   party::Sitting charted({std::nullopt, dir / "race.png"});
   ASSERT_TRUE(charted.race_ended(records[0]));
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"race.png"});
+  ASSERT_TRUE(charted.race_ended(records[1]));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"race-2.png", "race.png"})) << "the next race's beside it";
 }
 
 TEST_F(Sitting, ARaceTheGameDidNotRunToItsEndIsNone) {
@@ -198,21 +202,6 @@ TEST_F(Sitting, FilesThatCannotBeWrittenAreToldAndTheRaceStillCounts) {
   EXPECT_NE(report->problems[0].find("plain"), std::string::npos) << report->problems[0];
   EXPECT_EQ(sitting.races(), 1);
 }
-
-// Sets an environment variable (unset for null) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
-    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct HistoryPlace {
   const char* name;

@@ -1,9 +1,11 @@
-// The party's small texts: key names as printed on the keys, and CSV
-// fields that survive any key.
+// The party's small texts: key names as printed on the keys, CSV fields
+// that survive any key, the results side by side and the charts' names.
 #include <gtest/gtest.h>
 
 #include "frontend/party/csv.h"
 #include "frontend/party/key_names.h"
+#include "frontend/party/race_chart.h"
+#include "frontend/party/results_text.h"
 
 namespace {
 
@@ -75,6 +77,36 @@ TEST(CsvLines, BrokenQuotingIsNoLine) {
   for (const char* line : {"a,\"b", "a,b\"c", "\"a\"b,c", "\"", "2025-03-01 21:00:00,1,\","}) {
     EXPECT_EQ(party::csv_fields(line), std::nullopt) << line;
   }
+}
+
+struct SideBySideCase {
+  const char* name;
+  const char* left;
+  const char* right;
+  const char* text;
+};
+
+const SideBySideCase kSideBySide[] = {
+    {"RightStartsAtItsColumn", "ab\ncd\n", "1\n2\n", "ab    1\ncd    2\n"},
+    {"CountsCharactersNotBytes", "é\n", "1\n", "é     1\n"},
+    {"LongerLeftLinesKeepTwoSpaces", "abcdefg\n", "1\n", "abcdefg  1\n"},
+    {"MoreLeftLines", "a\nb\nc\n", "1\n", "a     1\nb\nc\n"},
+    {"MoreRightLines", "a\n", "1\n2\n", "a     1\n      2\n"},
+};
+
+class SideBySide : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(SideBySide, PutsTheRightTextAtItsColumn) {
+  EXPECT_EQ(party::side_by_side(GetParam().left, GetParam().right, 6), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SideBySide, ::testing::ValuesIn(kSideBySide),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartFile, NamedByTheHostIsTheFirstRacesAndNumberedForTheNext) {
+  EXPECT_EQ(party::numbered_chart_file("out/race.png", 1), "out/race.png");
+  EXPECT_EQ(party::numbered_chart_file("out/race.png", 2), "out/race-2.png");
+  EXPECT_EQ(party::numbered_chart_file("race", 12), "race-12");
 }
 
 }  // namespace

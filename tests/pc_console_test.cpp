@@ -54,6 +54,8 @@ TEST(Cp437, MapsToUnicodeAndBack) {
   }
   EXPECT_FALSE(pc::unicode_to_cp437(U'€'));
   EXPECT_EQ(pc::cp437_text_to_utf8("R\x82sultat N\xF8\n"), "Résultat N°\n");
+  EXPECT_EQ(pc::utf8_text_to_cp437("Résultat N°\n"), "R\x82sultat N\xF8\n");
+  EXPECT_EQ(pc::utf8_text_to_cp437("1 \xE2\x82\xAC, a cut \xC3"), "1 ?, a cut ?") << "no euro in the code page";
 }
 
 struct ConsoleTest : ::testing::Test {

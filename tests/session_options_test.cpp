@@ -1,7 +1,9 @@
-// The platform's command-line options.
+// The platform's command-line options, and the history file they choose.
 #include <gtest/gtest.h>
 
 #include "frontend/session/options.h"
+#include "frontend/session/race_reports.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -75,6 +77,51 @@ TEST(Options, HelpVersionAndErrors) {
     const auto cmd = parse(args);
     EXPECT_EQ(cmd.action, Action::Error);
     EXPECT_EQ(cmd.error.rfind(message, 0), 0u) << cmd.error;
+  }
+}
+
+struct RecordCase {
+  const char* name;
+  std::vector<const char*> args;
+  const char* history;  // "" for none; "default" for the user's data folder's
+  const char* chart;    // "" for none
+};
+
+const RecordCase kRecords[] = {
+    {"ByDefaultInTheDataFolder", {}, "default", ""},
+    {"RecordChoosesTheFile", {"--record", "r.csv"}, "r.csv", ""},
+    {"NoRecordKeepsNone", {"--no-record"}, "", ""},
+    {"TheLastOfThemCounts", {"--no-record", "--record=r.csv"}, "r.csv", ""},
+    {"NoRecordAfterRecord", {"--record", "r.csv", "--no-record"}, "", ""},
+    {"AKeyScriptsRacesAreNotKept", {"--keys", "k.txt"}, "", ""},
+    {"UnlessRecordAsks", {"--keys", "k.txt", "--record", "r.csv"}, "r.csv", ""},
+    {"ChartWithNoRecord", {"--no-record", "--chart", "c.png"}, "", "c.png"},
+};
+
+class RecordOptions : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordOptions, ChooseTheHistoryAndTheChart) {
+  const testing_support::ScopedEnv data_home("XDG_DATA_HOME", "/srv/data");
+  const auto cmd = parse(GetParam().args);
+  ASSERT_EQ(cmd.action, Action::Run) << cmd.error;
+  const auto history = frontend::history_file(cmd.options);
+  const std::string expected = GetParam().history;
+  if (expected.empty()) {
+    EXPECT_FALSE(history) << *history;
+  } else {
+    EXPECT_EQ(history, expected == "default" ? "/srv/data/martelo/races.csv" : expected);
+  }
+  EXPECT_EQ(cmd.options.chart_file.value_or(""), GetParam().chart);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, RecordOptions, ::testing::ValuesIn(kRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Options, RecordAndChartNeedAFile) {
+  for (const char* option : {"--record", "--chart"}) {
+    const auto cmd = parse({option});
+    EXPECT_EQ(cmd.action, Action::Error);
+    EXPECT_EQ(cmd.error, std::string(option) + " needs a value");
   }
 }
 

@@ -101,7 +101,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
   const testing_support::TempDir dir;
   {
-    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
+    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--no-record", "--data", MARTELO_DATA_DIR, "2"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
     run.type("n");

@@ -76,4 +76,29 @@ std::string cp437_text_to_utf8(std::string_view text) {
   return out;
 }
 
+std::string utf8_text_to_cp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t ch = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (ch == '\n') {
+      out += '\n';
+    } else if (const auto byte = whole ? unicode_to_cp437(ch) : std::nullopt) {
+      out += static_cast<char>(*byte);
+    } else {
+      out += '?';
+    }
+    i += whole ? length : 1;
+  }
+  return out;
+}
+
 }  // namespace pc

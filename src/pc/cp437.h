@@ -22,4 +22,9 @@ void append_utf8(std::string& out, char32_t ch);
 // as controls (bell, backspace, tab, line feed, carriage return) pass as they are.
 std::string cp437_text_to_utf8(std::string_view text);
 
+// UTF-8 text to code page 437, for writing the host's text on the PC's
+// console: line feeds pass, a character the code page lacks (or a broken
+// sequence) becomes '?'.
+std::string utf8_text_to_cp437(std::string_view text);
+
 }  // namespace pc

@@ -211,4 +211,11 @@ std::filesystem::path chart_file_beside(const std::filesystem::path& history, st
   return history.parent_path() / name;
 }
 
+std::filesystem::path numbered_chart_file(const std::filesystem::path& file, int race_number) {
+  if (race_number <= 1) return file;
+  std::filesystem::path numbered = file;
+  numbered.replace_filename(file.stem().string() + "-" + std::to_string(race_number) + file.extension().string());
+  return numbered;
+}
+
 }  // namespace party

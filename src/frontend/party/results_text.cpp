@@ -1,7 +1,9 @@
 #include "frontend/party/results_text.h"
 
 #include <cinttypes>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace party {
 
@@ -9,11 +11,29 @@ namespace {
 
 constexpr std::size_t kKeyColumn = 15;  // "Ctrl+Backspace" and a space
 
-// The key padded to its column, counting characters rather than bytes.
-std::string key_cell(const std::string& key) {
+// Characters rather than bytes: the keys are UTF-8.
+std::size_t char_count(const std::string& text) {
   std::size_t chars = 0;
-  for (const char c : key) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return chars;
+}
+
+// The key padded to its column.
+std::string key_cell(const std::string& key) {
+  const std::size_t chars = char_count(key);
   return key + std::string(chars < kKeyColumn ? kKeyColumn - chars : 1, ' ');
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 std::string seconds(int64_t ms) {
@@ -63,6 +83,22 @@ std::string standings_text(const Standings& standings) {
     // Equal points are parted by the count-back, so places follow rows.
     text += place_cell(++place) + key_cell(s.key) + std::to_string(s.points) + (s.points == 1 ? " point" : " points") +
             "\n";
+  }
+  return text;
+}
+
+std::string side_by_side(const std::string& left, const std::string& right, std::size_t column) {
+  const std::vector<std::string> left_lines = lines_of(left);
+  const std::vector<std::string> right_lines = lines_of(right);
+  std::string text;
+  for (std::size_t i = 0; i < std::max(left_lines.size(), right_lines.size()); ++i) {
+    const std::string line = i < left_lines.size() ? left_lines[i] : "";
+    text += line;
+    if (i < right_lines.size()) {
+      const std::size_t chars = char_count(line);
+      text += std::string(chars + 2 <= column ? column - chars : 2, ' ') + right_lines[i];
+    }
+    text += '\n';
   }
   return text;
 }

@@ -17,4 +17,13 @@ std::string photo_finish_text(const RaceRecord& race, int race_number);
 // "Standings after 3 races:" then place, key and points, one line a key.
 std::string standings_text(const Standings& standings);
 
+// The two texts side by side, `right` starting at column `column` (or two
+// spaces after a longer line of `left`): the photo finish and the standings
+// together take as few lines as the longer of them, so that the game's table
+// above them stays on a 25-line screen.
+std::string side_by_side(const std::string& left, const std::string& right, std::size_t column);
+
+// Where the standings start beside the photo finish: both fit 80 columns.
+constexpr std::size_t kStandingsColumn = 48;
+
 }  // namespace party

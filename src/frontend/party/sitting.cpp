@@ -17,13 +17,17 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
   const std::string date = local_date_time(now);
 
   RaceReport report;
-  report.text = photo_finish_text(race, number) + "\n" + standings_text(standings_);
+  report.text = side_by_side(photo_finish_text(race, number), standings_text(standings_), kStandingsColumn);
   if (options_.history) {
     const std::string error = append_history(*options_.history, history_rows(race, number, date));
     if (!error.empty()) report.problems.push_back(error);
   }
-  std::optional<std::filesystem::path> chart = options_.chart;
-  if (!chart && options_.history) chart = chart_file_beside(*options_.history, now, number);
+  std::optional<std::filesystem::path> chart;
+  if (options_.chart) {
+    chart = numbered_chart_file(*options_.chart, number);
+  } else if (options_.history) {
+    chart = chart_file_beside(*options_.history, now, number);
+  }
   if (chart) {
     const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " + date;
     const std::string error = write_race_chart(race, title, *chart);

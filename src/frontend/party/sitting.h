@@ -18,12 +18,13 @@ namespace party {
 struct SittingOptions {
   // The history file; none for no history (and no chart beside it).
   std::optional<std::filesystem::path> history;
-  // Every race's chart to this file instead of beside the history.
+  // The charts to this file instead of beside the history (the first race's;
+  // the next ones' numbered beside it, see numbered_chart_file).
   std::optional<std::filesystem::path> chart;
 };
 
 struct RaceReport {
-  std::string text;                   // the photo finish, then the standings
+  std::string text;                   // the photo finish, the standings beside it
   std::vector<std::string> problems;  // files that could not be written
 };
 

@@ -117,6 +117,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.key_repeat = false;  // the default now; kept so that old command lines still run
     } else if (name == "--no-legend" && needs_no_value()) {
       o.legend = false;
+    } else if (name == "--no-record" && needs_no_value()) {
+      o.record = false;
+      o.record_file.reset();
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
     } else if (name == "--buzzers" && needs_no_value()) {
@@ -133,7 +136,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         o.buzzers->port = static_cast<uint16_t>(port);
       }
     } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
-               name == "--gus") {
+               name == "--gus" || name == "--record" || name == "--chart") {
       const auto v = take_value();
       if (!v || v->empty()) return fail(name + " needs a value");
       if (name == "--keys") {
@@ -146,6 +149,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         o.screenshot_file = *v;
       } else if (name == "--audio-out") {
         o.audio_out_file = *v;
+      } else if (name == "--record") {
+        o.record = true;
+        o.record_file = *v;
+      } else if (name == "--chart") {
+        o.chart_file = *v;
       } else {
         std::string error;
         auto setting = parse_gus_setting(*v, error);
@@ -216,6 +224,13 @@ std::string usage_text() {
          "                       ...); elsewhere its own repeats count as hits\n"
          "  --no-legend          no legend beside the race (each lane's key and\n"
          "                       each finisher's place; window and terminal)\n"
+         "  --record FILE        append every race to this CSV file (one row a\n"
+         "                       player), its chart beside it; by default\n"
+         "                       $XDG_DATA_HOME/martelo/races.csv (~/.local/share),\n"
+         "                       except for a key script's races\n"
+         "  --no-record          keep no history (nor charts beside it)\n"
+         "  --chart FILE         draw the race's chart into this PNG file (the next\n"
+         "                       races of the sitting into FILE-2.png, FILE-3.png ...)\n"
          "  --buzzers            phones join as players' buzzers: a web page on the\n"
          "                       local network, its address and QR code shown\n"
          "  --buzzers-port N     the buzzers' web server port (default 8079; 0: any\n"

@@ -36,6 +36,11 @@ struct Options {
   std::optional<std::filesystem::path> audio_out_file;
   std::optional<GusSetting> gus = GusSetting{};  // nullopt: a PC without a sound card
   std::optional<BuzzerSetting> buzzers;          // --buzzers: phones join as players' keys
+  // The races' history: --record FILE, else the user's data folder; none
+  // with --no-record. A key script's races are kept only with --record.
+  bool record = true;
+  std::optional<std::filesystem::path> record_file;
+  std::optional<std::filesystem::path> chart_file;  // --chart: charts here rather than beside the history
   std::vector<std::string> game_args;            // the game's arguments, program name first
 };
 

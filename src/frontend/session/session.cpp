@@ -9,6 +9,7 @@
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/audio_capture.h"
+#include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
 #include "frontend/session/screen_picture.h"
 #include "game/game.h"
@@ -79,6 +80,7 @@ Session::Session(const Options& options, pc::Clock& clock)
   if (options.gus) {
     card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
   }
+  reports_ = std::make_unique<RaceReports>(options, machine_);
   buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
   if (options.buzzers) {
     buzzers::ServerConfig config;
@@ -157,7 +159,12 @@ void Session::keep_recording() {
   });
 }
 
-int Session::play() { return run_game(machine_, options_.game_args); }
+int Session::play() {
+  reports_->race_starting();
+  const int status = run_game(machine_, options_.game_args);
+  reports_->race_ended();
+  return status;
+}
 
 void Session::after_race(std::function<void(int, int)> listener) { race_listeners_.push_back(std::move(listener)); }
 

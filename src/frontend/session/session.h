@@ -20,6 +20,7 @@
 namespace frontend {
 
 class AudioCapture;
+class RaceReports;
 namespace buzzers {
 class CodePool;
 class PhoneBuzzers;
@@ -74,7 +75,8 @@ class Session {
   // record (no card).
   bool record_audio(std::string& error);
 
-  // Runs the game once, start to end, on the calling thread.
+  // Runs the game once, start to end, on the calling thread; a race it ran
+  // to its end is then reported under its output (see RaceReports).
   int play();
 
   // Races until the host leaves, for the interactive frontends: after each
@@ -113,6 +115,7 @@ class Session {
   bool audio_saved_ = true;
   struct Recorder;
   std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<RaceReports> reports_;  // listens to the machine's keyboard: goes first
 };
 
 }  // namespace frontend

@@ -1,0 +1,31 @@
+#include "frontend/session/race_reports.h"
+
+#include <cstdio>
+
+#include "frontend/party/history.h"
+#include "pc/cp437.h"
+
+namespace frontend {
+
+std::optional<std::filesystem::path> history_file(const Options& options) {
+  if (options.record_file) return options.record_file;
+  if (!options.record || options.keys_file) return std::nullopt;
+  std::filesystem::path file = party::default_history_file();
+  if (file.empty()) return std::nullopt;
+  return file;
+}
+
+RaceReports::RaceReports(const Options& options, pc::Machine& machine)
+    : machine_(machine), recorder_(machine), sitting_({history_file(options), options.chart_file}) {}
+
+void RaceReports::race_starting() { recorder_.start_over(); }
+
+void RaceReports::race_ended() {
+  const auto report = sitting_.race_ended(recorder_.record());
+  if (!report) return;
+  // A blank line parts it from the game's table.
+  machine_.console.write(pc::utf8_text_to_cp437("\n" + report->text));
+  for (const std::string& problem : report->problems) std::fprintf(stderr, "martelo: %s\n", problem.c_str());
+}
+
+}  // namespace frontend

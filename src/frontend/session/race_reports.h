@@ -1,0 +1,39 @@
+// The party around the game, the same in every frontend: each race
+// recorded to the millisecond as it runs; after it, the photo finish and
+// the sitting's standings written on the PC's console under whatever the
+// game printed last (so on the screen and on standard output alike), the
+// history appended and the race's chart drawn.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "frontend/party/race_recorder.h"
+#include "frontend/party/sitting.h"
+#include "frontend/session/options.h"
+#include "pc/machine.h"
+
+namespace frontend {
+
+// The history file the options ask for: --record's, else none with
+// --no-record or for a key script's races (replays on a virtual clock, not
+// races anybody ran), else the user's data folder's (none without a home).
+std::optional<std::filesystem::path> history_file(const Options& options);
+
+class RaceReports {
+ public:
+  RaceReports(const Options& options, pc::Machine& machine);
+
+  // Before each run of the game.
+  void race_starting();
+  // After it: a race the game ran to its end is reported on the console;
+  // files that could not be written are told on standard error.
+  void race_ended();
+
+ private:
+  pc::Machine& machine_;
+  party::RaceRecorder recorder_;
+  party::Sitting sitting_;
+};
+
+}  // namespace frontend
