@@ -3,94 +3,16 @@
 // screen, the terminal is put back before the results, and the results are
 // the console's own text.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
+#include "support/pty_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-class PtyRun {
- public:
-  PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
-    winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
-    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
-    if (pid_ == 0) {
-      if (chdir(cwd.c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm-256color", 1);  // what the terminal says, whatever ran the tests
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~PtyRun() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  bool started() const { return pid_ > 0; }
-
-  // Reads until `text` has appeared (true) or `limit` has passed.
-  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (output_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > until || !read_some()) return output_.find(text) != std::string::npos;
-    }
-    return true;
-  }
-  void type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
-
-  // Reads to the end and returns the exit status (-1 when it did not end).
-  int finish(std::chrono::milliseconds limit = 10s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      read_some();
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        while (read_some()) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-    }
-    return -1;
-  }
-  const std::string& output() const { return output_; }
-
- private:
-  bool read_some() {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(fd_, &set);
-    timeval tv{0, 50'000};
-    if (select(fd_ + 1, &set, nullptr, nullptr, &tv) <= 0) return true;
-    char buf[65536];
-    const ssize_t n = read(fd_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  bool exited_ = false;
-  std::string output_;
-};
+using testing_support::PtyRun;
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -104,22 +26,22 @@ TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
     PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--no-record", "--data", MARTELO_DATA_DIR, "2"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
-    run.type("n");
+    ASSERT_TRUE(run.type("n"));
     ASSERT_TRUE(run.wait_for("How much players?")) << run.output();
-    run.type("1\r");
+    ASSERT_TRUE(run.type("1\r"));
     ASSERT_TRUE(run.wait_for("Keys of player N\xC2\xB0 1 ?")) << run.output();
-    run.type("q");
+    ASSERT_TRUE(run.type("q"));
     ASSERT_TRUE(run.wait_for("Save Setup ? (O/N)")) << run.output();
-    run.type("n");
+    ASSERT_TRUE(run.type("n"));
     ASSERT_TRUE(run.wait_for("\x1b[?1049h")) << "the picture goes on the alternate screen";
     ASSERT_TRUE(run.wait_for("\xE2\x96\x80")) << "the title drawn in half blocks";
-    run.type(" ");
-    run.type("qq");
+    ASSERT_TRUE(run.type(" "));
+    ASSERT_TRUE(run.type("qq"));
     ASSERT_TRUE(run.wait_for("R\xC3\xA9sultat:")) << run.output().substr(0, 2000);
     // The results stay until the host's Esc; a player's key changes nothing.
     ASSERT_TRUE(run.wait_for("Enter: race again    Esc: quit")) << run.output();
-    run.type("q");
-    run.type("\x1b");
+    ASSERT_TRUE(run.type("q"));
+    ASSERT_TRUE(run.type("\x1b"));
     EXPECT_EQ(run.finish(), 0);
 
     const std::string& out = run.output();
@@ -151,33 +73,33 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
   auto repeat = [](int key, const std::string& text) { return "\x1b[" + std::to_string(key) + ";1:2;" + text + "u"; };
   auto release = [](int key) { return "\x1b[" + std::to_string(key) + ";1:3u"; };
   {
-    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"});
+    PtyRun run(dir.path(), {MARTELO_BINARY, "--terminal", "--no-gus", "--no-record", "--data", MARTELO_DATA_DIR, "2"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.wait_for("\x1b[?u\x1b[c")) << "asked whether the terminal has key events";
-    run.type("\x1b[?0u\x1b[?62;22c");
+    ASSERT_TRUE(run.type("\x1b[?0u\x1b[?62;22c"));
     ASSERT_TRUE(run.wait_for(push)) << run.output();
     ASSERT_TRUE(run.wait_for("Run old setup (O/N) ?")) << run.output();
-    run.type(press(110, "110") + release(110));
+    ASSERT_TRUE(run.type(press(110, "110") + release(110)));
     ASSERT_TRUE(run.wait_for("How much players?")) << run.output();
     std::string held = press(49, "49");
     for (int i = 0; i < 12; ++i) held += repeat(49, "49");
-    run.type(held + release(49) + "\x1b[13u" + release(13));
+    ASSERT_TRUE(run.type(held + release(49) + "\x1b[13u" + release(13)));
     ASSERT_TRUE(run.wait_for("players enabled")) << run.output();
     EXPECT_NE(run.output().find("\n1 players enabled"), std::string::npos) << "one 1, not 1111...";
     ASSERT_TRUE(run.wait_for("Keys of player N\xC2\xB0 1 ?")) << run.output();
-    run.type(press(113, "113") + release(113));
+    ASSERT_TRUE(run.type(press(113, "113") + release(113)));
     ASSERT_TRUE(run.wait_for("Save Setup ? (O/N)")) << run.output();
-    run.type(press(110, "110"));
+    ASSERT_TRUE(run.type(press(110, "110")));
     ASSERT_TRUE(run.wait_for("\x1b[?1049h")) << run.output();
     ASSERT_TRUE(run.wait_for("\xE2\x96\x80")) << "the title drawn in half blocks";
-    run.type(press(32, "32") + release(32));
+    ASSERT_TRUE(run.type(press(32, "32") + release(32)));
     // One press held long, then a second press: two hits finish the race.
     std::string mash = press(113, "113");
     for (int i = 0; i < 20; ++i) mash += repeat(113, "113");
-    run.type(mash + release(113) + press(113, "113") + release(113));
+    ASSERT_TRUE(run.type(mash + release(113) + press(113, "113") + release(113)));
     ASSERT_TRUE(run.wait_for("R\xC3\xA9sultat:")) << run.output().substr(0, 2000);
     ASSERT_TRUE(run.wait_for("Enter: race again    Esc: quit")) << run.output();
-    run.type(press(27, "27"));
+    ASSERT_TRUE(run.type(press(27, "27")));
     EXPECT_EQ(run.finish(), 0);
 
     const std::string& out = run.output();
