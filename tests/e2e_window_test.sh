@@ -3,10 +3,10 @@
 # video driver. A setup and a whole two-player race are typed into the window
 # through the X server: a key held for three seconds is one press, Caps Lock
 # on leaves the letter players their keys, mashing after the finish leaves
-# the results up, Enter races again and Esc quits. The results table on
-# standard output, the screenshot of the track (--screenshot), a Print
-# Screen of the results and the sound written by SDL's disk audio driver are
-# checked.
+# the results up, Enter races again and Esc quits. The results table and
+# the photo finish on standard output, the history and charts, the
+# screenshot of the track (--screenshot), a Print Screen of the results and
+# the sound written by SDL's disk audio driver are checked.
 #
 # Usage: e2e_window_test.sh MARTELO_BINARY
 set -eu
@@ -59,7 +59,7 @@ wait_for() {
 said() { grep -q "$1" "$work/out.txt"; }
 
 cd "$work"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
   "$binary" --screenshot "$work/track.png" 5 >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
 
@@ -152,6 +152,21 @@ check_line() {  # LINE PLACE
 t1=$(check_line "$line1" 1) || exit 1
 t2=$(check_line "$line2" 2) || exit 1
 [ "$t2" -gt "$t1" ] || fail "player 2's time $t2 is not after player 1's $t1"
+
+# Under each race's table, before the host's prompt: the photo finish by
+# the keys as printed (a, not A, with Caps Lock on) and the standings.
+photo1=$(grep -n '^Photo finish, race 1, 5 hits: ' out.txt | cut -d: -f1)
+prompt1=$(grep -n '^Enter: race again' out.txt | head -n 1 | cut -d: -f1)
+[ -n "$photo1" ] && [ "$photo1" -lt "$prompt1" ] || fail "no photo finish before the first prompt"
+sed -n "$((photo1 + 1))p" out.txt | grep -q '^  1\. a  *[0-9]*\.[0-9][0-9][0-9] s  ' || fail "player 1 (a) is not first to the ms"
+sed -n "$((photo1 + 2))p" out.txt | grep -q '^  2\. l  *[0-9]*\.[0-9][0-9][0-9] s  +[0-9]*\.[0-9][0-9][0-9] s' \
+  || fail "player 2 (l) is not second with the gap"
+grep -q '^Photo finish, race 2, 5 hits, stopped by Esc:  *Standings after 2 races:$' out.txt \
+  || fail "no photo finish of the race stopped by Esc"
+grep -q '^   - a              not finished, 1 hit  *1\. a              10 points$' out.txt || fail "a's second race or standing"
+# The history: a row a player a race, and a chart a race beside it.
+[ "$(grep -c ',5,2,[al],' data/martelo/races.csv)" -eq 4 ] || fail "the history has not 4 rows: $(cat data/martelo/races.csv)"
+[ "$(ls data/martelo/races-*.png | wc -l)" -eq 2 ] || fail "not 2 charts beside the history"
 
 # The track as the race left it: 320 x 200 and full of colour.
 [ "$(identify -format '%w x %h' track.png)" = "320 x 200" ] || fail "track.png is not 320 x 200"
