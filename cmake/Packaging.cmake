@@ -18,13 +18,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The race charts name their font; the libraries (cairo among them) come
+# from dpkg-shlibdeps, added to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Below the synopsis (the summary above); CPack indents it and marks the
 # blank line between paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Martelo is a party game around one keyboard. Up to 20 players each choose
 a key; every press moves their runner one step along the track, and the
 first to the finish wins. A table then gives everyone's place, time, speed
-and pace.
+and pace, and a photo finish to the millisecond names each player's key.
+Races follow one another with Enter, with standings by points; every race
+is kept in a history file with a chart of its hits.
 
 The game runs in a window with sound, in a terminal with the race drawn in
 coloured characters, or without a screen from a script of key presses. It
