@@ -16,29 +16,51 @@ struct KeyCase {
   const char* printed;
 };
 
+// clang-format off
 const KeyCase kKeys[] = {
     {"Letter", 'a', false, "a"},
-    {"CapitalLetter", 'Q', false, "Q"},
+    {"Capital", 'A', false, "A"},
+    {"Digit", '7', false, "7"},
     {"Space", ' ', false, "Space"},
     {"Comma", ',', false, ","},
-    {"AccentedLetterOfCodePage437", 0x82, false, "é"},
     {"Enter", 13, false, "Enter"},
-    {"CtrlLetter", 1, false, "Ctrl+A"},
+    {"Backspace", 8, false, "Backspace"},
+    {"Tab", 9, false, "Tab"},
+    {"CtrlA", 1, false, "Ctrl+A"},
     {"CtrlBackspace", 127, false, "Ctrl+Backspace"},
+    {"EAcute", 0x82, false, "\xC3\xA9"},
+    {"AGrave", 0x85, false, "\xC3\xA0"},
     {"F1", 0x3B, true, "F1"},
     {"F10", 0x44, true, "F10"},
     {"F11", 0x85, true, "F11"},
+    {"F12", 0x86, true, "F12"},
+    {"ShiftF1", 0x54, true, "Shift+F1"},
     {"ShiftF12", 0x88, true, "Shift+F12"},
     {"CtrlF1", 0x5E, true, "Ctrl+F1"},
+    {"CtrlF12", 0x8A, true, "Ctrl+F12"},
+    {"AltF3", 0x6A, true, "Alt+F3"},
     {"AltF10", 0x71, true, "Alt+F10"},
     {"Up", 0x48, true, "Up"},
+    {"CapitalHIsNotUp", 0x48, false, "H"},
+    {"Down", 0x50, true, "Down"},
+    {"Left", 0x4B, true, "Left"},
+    {"Right", 0x4D, true, "Right"},
+    {"Home", 0x47, true, "Home"},
+    {"PageDown", 0x51, true, "PgDn"},
+    {"Delete", 0x53, true, "Del"},
+    {"CtrlUp", 0x8D, true, "Ctrl+Up"},
     {"CtrlRight", 0x74, true, "Ctrl+Right"},
+    {"Ctrl2", 0x03, true, "Ctrl+2"},
     {"AltQ", 0x10, true, "Alt+Q"},
     {"AltM", 0x32, true, "Alt+M"},
     {"Alt1", 0x78, true, "Alt+1"},
     {"Alt0", 0x81, true, "Alt+0"},
+    {"ShiftTab", 0x0F, true, "Shift+Tab"},
     {"UnknownScanCode", 0x9F, true, "Ext 9Fh"},
+    {"BuzzerCodeAsAKey", 0xB0, true, "Ext B0h"},
+    {"Blank", 0xFF, false, "Code FFh"},
 };
+// clang-format on
 
 class KeyNames : public ::testing::TestWithParam<KeyCase> {};
 

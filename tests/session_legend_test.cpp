@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "frontend/session/font_8x16.h"
-#include "frontend/session/key_names.h"
 #include "frontend/session/legend.h"
 
 namespace frontend {
@@ -160,58 +159,6 @@ TEST(Legend, GlyphScaleGrowsWithTheStrip) {
   EXPECT_EQ(legend_glyph_scale(1080), 2);
   EXPECT_EQ(legend_glyph_scale(2160), 4);
 }
-
-struct KeyNameCase {
-  const char* name;
-  uint8_t code;
-  bool extended;
-  const char* expected;
-};
-
-// clang-format off
-const KeyNameCase kKeyNames[] = {
-    {"Letter", 'a', false, "a"},
-    {"Capital", 'A', false, "A"},
-    {"Digit", '7', false, "7"},
-    {"Space", ' ', false, "Space"},
-    {"Enter", 13, false, "Enter"},
-    {"Backspace", 8, false, "Backspace"},
-    {"Tab", 9, false, "Tab"},
-    {"CtrlA", 1, false, "Ctrl+A"},
-    {"EAcute", 0x82, false, "\xC3\xA9"},
-    {"AGrave", 0x85, false, "\xC3\xA0"},
-    {"F1", 0x3B, true, "F1"},
-    {"F10", 0x44, true, "F10"},
-    {"F11", 0x85, true, "F11"},
-    {"F12", 0x86, true, "F12"},
-    {"ShiftF1", 0x54, true, "Shift+F1"},
-    {"CtrlF12", 0x8A, true, "Ctrl+F12"},
-    {"AltF3", 0x6A, true, "Alt+F3"},
-    {"Up", 0x48, true, "Up"},
-    {"CapitalHIsNotUp", 0x48, false, "H"},
-    {"Down", 0x50, true, "Down"},
-    {"Left", 0x4B, true, "Left"},
-    {"Right", 0x4D, true, "Right"},
-    {"Home", 0x47, true, "Home"},
-    {"PageDown", 0x51, true, "PgDn"},
-    {"Delete", 0x53, true, "Del"},
-    {"CtrlUp", 0x8D, true, "Ctrl+Up"},
-    {"AltQ", 0x10, true, "Alt+Q"},
-    {"AltM", 0x32, true, "Alt+M"},
-    {"Alt1", 0x78, true, "Alt+1"},
-    {"Alt0", 0x81, true, "Alt+0"},
-    {"ShiftTab", 0x0F, true, "Shift+Tab"},
-    {"UnknownExtended", 0xB0, true, "Ext B0h"},
-    {"Blank", 0xFF, false, "Code FFh"},
-};
-// clang-format on
-
-class SessionKeyNames : public ::testing::TestWithParam<KeyNameCase> {};
-
-TEST_P(SessionKeyNames, AsPrintedOnTheKey) { EXPECT_EQ(key_name(GetParam().code, GetParam().extended), GetParam().expected); }
-
-INSTANTIATE_TEST_SUITE_P(Table, SessionKeyNames, ::testing::ValuesIn(kKeyNames),
-                         [](const ::testing::TestParamInfo<KeyNameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace frontend

@@ -1,5 +1,5 @@
 // The name printed on the key that gave a BIOS key code, for people reading
-// a race record: "a", "Space", "F11", "é", "Up", "Alt+Q".
+// who is who and for race records: "a", "Space", "F11", "é", "Up", "Alt+Q".
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "frontend/session/race_legend.h"
 
-#include "frontend/session/key_names.h"
+#include "frontend/party/key_names.h"
 #include "game/race/race.h"
 #include "pc/machine.h"
 
@@ -28,7 +28,7 @@ bool RaceLegend::refresh(const pc::Machine& machine) {
       lane.key = lanes_[static_cast<std::size_t>(i)].key;
     } else {
       const auto extended = machine.keyboard.typed_extended(code);
-      lane.key = key_name(code, extended.value_or(false));
+      lane.key = party::key_name(code, extended.value_or(false));
       named_[i] = extended.has_value();
     }
     lane.place = joueurs[i].fini;
