@@ -57,7 +57,8 @@ const KeyCase kKeys[] = {
     {"Alt0", 0x81, true, "Alt+0"},
     {"ShiftTab", 0x0F, true, "Shift+Tab"},
     {"UnknownScanCode", 0x9F, true, "Ext 9Fh"},
-    {"BuzzerCodeAsAKey", 0xB0, true, "Ext B0h"},
+    {"FirstBuzzer", 0xB0, true, "Buzzer1"},
+    {"LastBuzzer", 0xDF, true, "Buzzer48"},
     {"Blank", 0xFF, false, "Code FFh"},
 };
 // clang-format on

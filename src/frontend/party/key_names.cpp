@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontend/buzzers/buzzer_codes.h"
 #include "pc/cp437.h"
 
 namespace party {
@@ -75,6 +76,8 @@ std::string extended_name(uint8_t scan) {
       return std::string("Alt+") + row.letters[scan - row.first_scan];
     }
   }
+  // A phone's or a gamepad's press, named as key scripts name it.
+  if (const auto buzzer = frontend::buzzers::buzzer_number(scan)) return "Buzzer" + std::to_string(*buzzer + 1);
   return numbered("Ext", scan);
 }
 
