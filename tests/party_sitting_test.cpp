@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "frontend/party/history.h"
+#include "frontend/party/chart_files.h"
 #include "frontend/party/race_chart.h"
 #include "frontend/party/results_text.h"
 #include "frontend/party/sitting.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -200,22 +199,6 @@ std::string write_race_chart(const RaceRecord& race, const std::string& title, c
   const cairo_status_t status = cairo_surface_write_to_png(surface.get(), png.c_str());
   if (status != CAIRO_STATUS_SUCCESS) return "cannot write " + png.string() + ": " + cairo_status_to_string(status);
   return "";
-}
-
-std::filesystem::path chart_file_beside(const std::filesystem::path& history, std::time_t when, int race_number) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string name = history.stem().string() + "-" + stamp + "-" + std::to_string(race_number) + ".png";
-  return history.parent_path() / name;
-}
-
-std::filesystem::path numbered_chart_file(const std::filesystem::path& file, int race_number) {
-  if (race_number <= 1) return file;
-  std::filesystem::path numbered = file;
-  numbered.replace_filename(file.stem().string() + "-" + std::to_string(race_number) + file.extension().string());
-  return numbered;
 }
 
 }  // namespace party

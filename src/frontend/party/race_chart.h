@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -34,14 +33,5 @@ struct PlotArea {
 // Draws `race` under `title` into `png`. Returns an error message, empty
 // on success.
 std::string write_race_chart(const RaceRecord& race, const std::string& title, const std::filesystem::path& png);
-
-// The chart of race `race_number` beside the history file:
-// "races-YYYYMMDD-HHMMSS-N.png" in its folder (for races.csv), stamped with `when`.
-std::filesystem::path chart_file_beside(const std::filesystem::path& history, std::time_t when, int race_number);
-
-// The chart of race `race_number` when the host named the file: the first
-// race's is `file` itself ("race.png"), the next ones' are numbered beside it
-// ("race-2.png", "race-3.png"), so that a sitting overwrites none.
-std::filesystem::path numbered_chart_file(const std::filesystem::path& file, int race_number);
 
 }  // namespace party

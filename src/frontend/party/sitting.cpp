@@ -1,5 +1,6 @@
 #include "frontend/party/sitting.h"
 
+#include "frontend/party/chart_files.h"
 #include "frontend/party/history.h"
 #include "frontend/party/race_chart.h"
 #include "frontend/party/results_text.h"

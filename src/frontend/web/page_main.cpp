@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     return pc::exit_status::kUsage;
   }
   cmd.options.data_dir = kDataDir;
+  cmd.options.record = false;  // a tab's files are gone when it closes: no history
   static Page page(cmd.options);
   the_page = &page;
   pc::Machine& machine = page.machine;
