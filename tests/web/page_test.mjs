@@ -169,6 +169,7 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
       if (p !== "a") await page.waitForTimeout(FINISH_GAP_MS);
     }
     await waitForText(page, /R\u00e9sultat:/, "the results");
+    await waitForText(page, /Enter: race again/, "the host's choice");
     const rows = (await screenText(page)).split("\n");
     assert.equal(rows[0], "R\u00e9sultat:");
     const places = [];
@@ -184,7 +185,13 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     }
     assert.deepEqual(places, [4, 3, 2, 1], "the rows are in player order (a, s, k, l)");
     assert.ok(times[3] < times[2] && times[2] < times[1] && times[1] < times[0], `times ${times}`);
-    assert.equal(rows[7], "Enter: race again    Esc: quit", "the host's choice below the results");
+    // Then the photo finish by key, to the millisecond, with the standings.
+    assert.match(rows[7], /^Photo finish, race 1, \d+ hits: +Standings after 1 race:$/);
+    ["l", "k", "s", "a"].forEach((key, i) => {
+      const place = new RegExp(`^  ${i + 1}\\. ${key} +\\d+\\.\\d{3} s .* ${i + 1}\\. ${key} +\\d+ points?$`);
+      assert.match(rows[8 + i], place, `photo finish row ${i + 1}`);
+    });
+    assert.equal(rows[13], "Enter: race again    Esc: quit", "the host's choice below the results");
   });
 
   await t.test("Enter below the results races again", async () => {
