@@ -159,7 +159,7 @@ TEST_F(Sitting, KeepsTheHistoryWithEachRacesChartBesideIt) {
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->problems.empty()) << report->problems.front();
     EXPECT_EQ(report->text, party::side_by_side(party::photo_finish_text(records[i], static_cast<int>(i) + 1),
-                                                 party::standings_text(sitting.standings()), party::kStandingsColumn));
+                                                party::standings_text(sitting.standings()), party::kStandingsColumn));
   }
   EXPECT_EQ(sitting.races(), 3);
   EXPECT_EQ(party::read_history(dir / "martelo" / "races.csv").size(), 9u);

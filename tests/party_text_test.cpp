@@ -2,9 +2,9 @@
 // that survive any key, the results side by side and the charts' names.
 #include <gtest/gtest.h>
 
+#include "frontend/party/chart_files.h"
 #include "frontend/party/csv.h"
 #include "frontend/party/key_names.h"
-#include "frontend/party/chart_files.h"
 #include "frontend/party/results_text.h"
 
 namespace {
