@@ -185,11 +185,13 @@ TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyTheNamedCharts) {
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"race-2.png", "race.png"})) << "the next race's beside it";
 }
 
-TEST_F(Sitting, ARaceTheGameDidNotRunToItsEndIsNone) {
+TEST_F(Sitting, ARaceTheGameDidNotRunToItsEndOrRanWithNoPlayerIsNone) {
   party::RaceRecord cut = records[0];
   cut.complete = false;
+  const party::RaceRecord empty{3, {}, false, true};
   party::Sitting sitting({dir / "races.csv", std::nullopt});
   EXPECT_FALSE(sitting.race_ended(cut));
+  EXPECT_FALSE(sitting.race_ended(empty));
   EXPECT_EQ(sitting.races(), 0);
   EXPECT_TRUE(files_in(dir.path()).empty());
 }

@@ -11,7 +11,7 @@ Sitting::Sitting(SittingOptions options, std::function<std::time_t()> clock)
     : options_(std::move(options)), clock_(std::move(clock)) {}
 
 std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
-  if (!race.complete) return std::nullopt;
+  if (!race.complete || race.runners.empty()) return std::nullopt;
   standings_.add(race);
   const int number = standings_.races();
   const std::time_t now = clock_();

@@ -34,7 +34,8 @@ class Sitting {
 
   // Takes a race that has ended (everyone finished, or Esc): numbers it,
   // adds it to the standings, the history and the chart. A race the game
-  // did not run to its end (the machine stopped) is not one: nothing.
+  // did not run to its end (the machine stopped), or ran with no player, is
+  // not one: nothing.
   std::optional<RaceReport> race_ended(const RaceRecord& race);
 
   int races() const { return standings_.races(); }
