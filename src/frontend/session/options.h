@@ -40,7 +40,8 @@ struct Options {
   // with --no-record. A key script's races are kept only with --record.
   bool record = true;
   std::optional<std::filesystem::path> record_file;
-  std::optional<std::filesystem::path> chart_file;  // --chart: charts here rather than beside the history
+  // --chart: the charts here rather than beside the history.
+  std::optional<std::filesystem::path> chart_file;
   std::vector<std::string> game_args;            // the game's arguments, program name first
 };
 
