@@ -42,7 +42,7 @@ struct Options {
   std::optional<std::filesystem::path> record_file;
   // --chart: the charts here rather than beside the history.
   std::optional<std::filesystem::path> chart_file;
-  std::vector<std::string> game_args;            // the game's arguments, program name first
+  std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 
 struct ParsedCommandLine {
