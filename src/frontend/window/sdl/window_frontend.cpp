@@ -18,6 +18,7 @@
 #include "frontend/session/session.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
+#include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/quiet_stderr.h"
@@ -60,38 +61,6 @@ void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
   for (uint8_t c : codes) keyboard.push_ascii(c);
 }
 
-// The game on its own thread: the window's thread never waits for it.
-class GameThread {
- public:
-  GameThread(Session& session, Uint32 wake_event) {
-    thread_ = std::thread([this, &session, wake_event] {
-      status_ = session.play_sitting();
-      done_.store(true, std::memory_order_release);
-      SDL_Event wake{};
-      wake.type = wake_event;
-      SDL_PushEvent(&wake);
-    });
-  }
-  ~GameThread() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool done() const { return done_.load(std::memory_order_acquire); }
-  int status() const { return status_; }
-  // Waits up to `limit` for the game to stop; true when it did.
-  bool join_within(std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!done()) return false;
-    thread_.join();
-    return true;
-  }
-
- private:
-  std::thread thread_;
-  std::atomic<bool> done_{false};
-  int status_ = 0;
-};
-
 // Optional measurement of the delay from a key to the frame that shows its
 // effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
 // picture was seen, and when its frame had been presented. The moment the
@@ -127,15 +96,16 @@ struct LatencyTrace {
 
 class WindowSession {
  public:
-  WindowSession(Session& session, Display& display, AudioOutput* audio)
+  WindowSession(Session& session, Display& display, GameThread& game)
       : session_(session),
         machine_(session.machine()),
         display_(display),
+        game_(game),
         typematic_(TypematicRate{}, session.options().key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
-        frame_interval_us_(display.frame_interval_us()),
-        audio_(audio) {}
+        frame_interval_us_(display.frame_interval_us()) {}
+  ~WindowSession() { game_.set_audio(nullptr); }
 
   int run();
 
@@ -146,11 +116,14 @@ class WindowSession {
   void text_input(const char* text);
   void close();
   void present_if_changed(int64_t now);
+  void first_question_shown();
+  void open_audio();
   int wait_timeout_ms(int64_t now) const;
 
   Session& session_;
   pc::Machine& machine_;
   Display& display_;
+  GameThread& game_;
   KeyTranslator translator_;
   Typematic typematic_;
   ScreenWatch watch_;
@@ -158,7 +131,6 @@ class WindowSession {
   LatencyTrace latency_;
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
-  std::unique_ptr<GameThread> game_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
@@ -166,8 +138,9 @@ class WindowSession {
   Uint32 wake_event_ = 0;
   int64_t last_present_us_ = -1'000'000;
   int64_t frame_interval_us_;
-  AudioOutput* audio_;
-  std::atomic<bool> settled_{false};  // the game has answered keys or waited for one
+  std::unique_ptr<SdlAudio> audio_;
+  bool question_shown_ = false;  // the game's first question has been presented
+  bool audio_opened_ = false;
   bool closed_ = false;
   bool leave_ = false;
 };
@@ -269,11 +242,11 @@ void WindowSession::present_if_changed(int64_t now) {
   look_pending_ = false;
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
-  const bool settled = settled_.load(std::memory_order_acquire);
+  const bool settled = game_.settled();
   const bool legend_changed = session_.options().legend && legend_.update(machine_, display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
   if (!watch_.changed(machine_.vga, blink_visible) && !legend_changed) {
-    if (settled) latency_.first_question_shown();
+    if (settled) first_question_shown();
     return;
   }
   latency_.seen();
@@ -286,7 +259,32 @@ void WindowSession::present_if_changed(int64_t now) {
   }
   last_present_us_ = now;
   latency_.frame();
-  if (settled) latency_.first_question_shown();
+  if (settled) first_question_shown();
+}
+
+void WindowSession::first_question_shown() {
+  latency_.first_question_shown();
+  question_shown_ = true;
+}
+
+// The sound device opens once the first question is on the screen: no sound
+// comes before it, and opening a device (a sound server's connection) would
+// only delay it.
+void WindowSession::open_audio() {
+  if (audio_opened_) return;
+  audio_opened_ = true;
+  if (session_.card() == nullptr) return;
+  std::string error;
+  audio_ = SdlAudio::open(*session_.card(), error);
+  if (!audio_) {
+    std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+    return;
+  }
+  if (latency_.on) {
+    std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio_->rate_hz(),
+                 audio_->buffer_frames(), audio_->buffer_frames() * 1000.0 / audio_->rate_hz());
+  }
+  game_.set_audio(audio_.get());
 }
 
 int WindowSession::wait_timeout_ms(int64_t now) const {
@@ -296,7 +294,7 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
   };
   if (const auto repeat = typematic_.next_due_us()) wake_at(*repeat);
   const bool after_key = now - last_key_us_ < kAfterKeyUs;
-  const bool game_idle = machine_.keyboard.game_waiting() || game_->done();
+  const bool game_idle = machine_.keyboard.game_waiting() || game_.done();
   if (after_key) {
     wake_at(now + kWatchIntervalAfterKeyMs * 1000);
   } else if (!game_idle) {
@@ -314,26 +312,9 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
 }
 
 int WindowSession::run() {
-  const Uint32 wake_event = SDL_RegisterEvents(1);
+  wake_event_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
-  // The game has answered its keys, or waits for one: look at the picture
-  // now rather than at the next look. A game that leaves its wait (a key
-  // that did not come through the window) wakes the window too.
-  auto wake_window = [wake_event] {
-    SDL_Event wake{};
-    wake.type = wake_event;
-    SDL_PushEvent(&wake);
-  };
-  machine_.keyboard.on_answered([this, wake_window] {
-    settled_.store(true, std::memory_order_release);
-    wake_window();
-  });
-  machine_.keyboard.on_resumed([this, wake_window] {
-    if (audio_ != nullptr) audio_->wake();
-    wake_window();
-  });
-  wake_event_ = wake_event;
-  game_ = std::make_unique<GameThread>(session_, wake_event);
+  game_.show(wake_event_);
 
   while (!leave_) {
     SDL_Event event;
@@ -346,23 +327,24 @@ int WindowSession::run() {
     for (const auto& codes : typematic_.due(now)) {
       if (ended_us_ < 0) send(codes);
     }
-    if (ended_us_ < 0 && game_->done()) {
+    if (ended_us_ < 0 && game_.done()) {
       // Races end at the session's prompt, by the host's Esc: the window
       // goes with them. A game that ended otherwise (bad files) leaves its
       // words on the screen until a key.
-      if (game_->status() == pc::exit_status::kOk) leave_ = true;
+      if (game_.status() == pc::exit_status::kOk) leave_ = true;
       ended_us_ = now;
       typematic_.release_all();
     }
     present_if_changed(now);
+    if (question_shown_) open_audio();
   }
 
-  if (!closed_) return game_->status();  // a key after the results
-  if (game_->done()) return game_->status();
+  if (!closed_) return game_.status();  // a key after the results
+  if (game_.done()) return game_.status();
   // Closed while the game runs: stop its machine and end at once, even if
   // the game is inside a pause.
   machine_.keyboard.power_off(pc::exit_status::kWindowClosed);
-  if (game_->join_within(kShutdownWait)) return pc::exit_status::kWindowClosed;
+  if (game_.join_within(kShutdownWait)) return pc::exit_status::kWindowClosed;
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(pc::exit_status::kWindowClosed);
@@ -390,7 +372,11 @@ bool open_display_driver(std::string& error) {
 }  // namespace
 
 std::optional<int> run_window(const Options& options) {
+  pc::RealClock clock;
+  Session session(options, clock);
+  GameThread game(session);
   if (std::string error; !open_display_driver(error)) {
+    game.abandon();
     std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
     return std::nullopt;
   }
@@ -399,27 +385,13 @@ std::optional<int> run_window(const Options& options) {
   {
     Display display(options.legend);
     if (!display.ok()) {
+      game.abandon();
       std::fprintf(stderr, "martelo: cannot open a window (%s); playing in the terminal\n", display.error().c_str());
       SDL_Quit();
       return std::nullopt;
     }
-    pc::RealClock clock;
-    Session session(options, clock);
-    session.show_reports_on_screen();
-    std::unique_ptr<SdlAudio> audio;
-    if (session.card() != nullptr) {
-      std::string error;
-      audio = SdlAudio::open(*session.card(), error);
-      if (!audio) {
-        std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
-      } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
-        std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio->rate_hz(),
-                      audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
-      }
-    }
-    WindowSession window(session, display, audio.get());
+    WindowSession window(session, display, game);
     status = session.finish(window.run());
-    audio.reset();
   }
   SDL_Quit();
   return status;
