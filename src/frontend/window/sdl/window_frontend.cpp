@@ -139,6 +139,7 @@ class WindowSession {
   int64_t last_present_us_ = -1'000'000;
   int64_t frame_interval_us_;
   std::unique_ptr<SdlAudio> audio_;
+  bool presented_ = false;
   bool question_shown_ = false;  // the game's first question has been presented
   bool audio_opened_ = false;
   bool closed_ = false;
@@ -224,7 +225,9 @@ void WindowSession::handle(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
-          display_.refresh();
+          // Before the first picture there is nothing to show again: the
+          // first present follows at once.
+          if (presented_) display_.refresh();
           break;
         default:
           break;
@@ -258,6 +261,7 @@ void WindowSession::present_if_changed(int64_t now) {
     display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
   }
   last_present_us_ = now;
+  presented_ = true;
   latency_.frame();
   if (settled) first_question_shown();
 }
