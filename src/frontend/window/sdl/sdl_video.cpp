@@ -162,7 +162,9 @@ void Display::set_strip(const Pixel* pixels, Size size) {
 
 // Two passes through SDL's software renderer cost a whole frame's scaling
 // every time; here only the rows that changed are scaled again, and SDL
-// copies the picture to its place unchanged.
+// copies the picture to its place unchanged. The software renderer's texture
+// is its pixels in memory, kept from one lock to the next: the rows are
+// scaled straight into it (32-bit pixels: its rows are `size.w` pixels apart).
 void Display::draw_scaled_here(const Rect& dest) {
   const Size source = scaler_.source_size();
   if (source.w <= 0 || dest.w <= 0 || dest.h <= 0) return;
@@ -172,16 +174,16 @@ void Display::draw_scaled_here(const Rect& dest) {
     if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
     scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
     if (scaled_texture_ == nullptr) return;
-    scaled_.assign(static_cast<std::size_t>(size.w) * size.h, 0);
     scaled_size_ = size;
     whole = true;
   }
-  const RowRange rows = scaler_.scale(scaled_.data(), size, sharp_prescale(source, dest), whole);
-  if (!rows.empty()) {
-    const SDL_Rect changed{0, rows.first, size.w, rows.last - rows.first};
-    SDL_UpdateTexture(scaled_texture_, &changed, scaled_.data() + static_cast<std::size_t>(rows.first) * size.w,
-                      size.w * static_cast<int>(sizeof(Pixel)));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scaled_texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (pitch == size.w * static_cast<int>(sizeof(Pixel))) {
+    scaler_.scale(static_cast<Pixel*>(pixels), size, sharp_prescale(source, dest), whole);
   }
+  SDL_UnlockTexture(scaled_texture_);
   const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
   SDL_RenderCopy(renderer_, scaled_texture_, nullptr, &to);
 }

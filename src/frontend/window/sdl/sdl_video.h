@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 #include "frontend/window/display_geometry.h"
 #include "frontend/session/screen_picture.h"
@@ -62,7 +61,6 @@ class Display {
   // With the software renderer: the picture scaled to its place.
   bool software_ = false;
   SharpScaler scaler_;
-  std::vector<Pixel> scaled_;
   SDL_Texture* scaled_texture_ = nullptr;
   Size scaled_size_;
   bool full_screen_ = false;
