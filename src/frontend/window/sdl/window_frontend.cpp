@@ -41,6 +41,9 @@ constexpr int kWatchIntervalIdleMs = 16;
 constexpr int64_t kAfterKeyUs = 100'000;
 // The cursor and blinking text change phase this often.
 constexpr int64_t kBlinkHalfPeriodUs = 250'000;
+// The window's first picture waits this long at most for the game's first
+// question.
+constexpr int64_t kFirstPictureWaitUs = 200'000;
 // After the game ends, keys typed in this time (the last mashes of a race)
 // do not close the results.
 constexpr int64_t kEndGraceUs = 1'000'000;
@@ -132,6 +135,7 @@ class WindowSession {
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
+  int64_t opened_us_ = 0;  // when the window's loop started
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   bool look_pending_ = true;          // the game has told of a picture not looked at yet
@@ -242,6 +246,11 @@ void WindowSession::present_if_changed(int64_t now) {
   // At the display's rate at most: a change seen sooner is presented when
   // the next frame is due (the loop looks again by then).
   if (now - last_present_us_ < frame_interval_us_) return;
+  // The first picture is the game's first question, unless the game is slow
+  // to come to it: the first frame costs the most (its buffers are new), and
+  // a start-up screen shown just before the question would hold the
+  // question back by a frame.
+  if (!presented_ && !game_.settled() && !game_.done() && now - opened_us_ < kFirstPictureWaitUs) return;
   look_pending_ = false;
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
@@ -319,6 +328,7 @@ int WindowSession::run() {
   wake_event_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   game_.show(wake_event_);
+  opened_us_ = now_us();
 
   while (!leave_) {
     SDL_Event event;
