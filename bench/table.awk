@@ -100,8 +100,8 @@ END {
   else missing("Start-up to title, headless", "< 100 ms", "no hyperfine")
   if (have(r)) row("Peak memory, headless", sprintf("%.1f MB", r), "< 40 MB", check(r < 40))
   s = value["window" SUBSEP "startup_ms"]; r = value["window" SUBSEP "peak_rss_mb"]
-  if (have(s)) row("Start-up to first question, window (Xvfb)", sprintf("%.1f ms", s), "< 100 ms", check(s < 100))
-  else missing("Start-up to first question, window (Xvfb)", "< 100 ms", "no X server")
+  if (have(s)) row("Start-up to first question, window (Xvfb)", sprintf("%.1f ms", s), "< 50 ms", check(s < 50))
+  else missing("Start-up to first question, window (Xvfb)", "< 50 ms", "no X server")
   if (have(r)) row("Peak memory, window (Xvfb)", sprintf("%.1f MB", r), "< 40 MB", check(r < 40))
 
   web_rows()
