@@ -1,8 +1,8 @@
 #!/bin/sh
 # End to end: the window's game starts while SDL is still looking for a
 # display. When none answers, the terminal plays the game from its start,
-# and what the first start said (the card found, the first question, a file
-# that cannot be read) is never seen twice. Each row: a name, the
+# and what the first start said (the card found, the first question, the
+# phones' address, a file that cannot be read) is never seen twice. Each row: a name, the
 # environment, the arguments, the exit status, the line that must come once
 # on standard output, and the one on standard error.
 #
@@ -39,6 +39,8 @@ check "no display named" "" "7" 3 \
   "Found a gus..." "neither DISPLAY nor WAYLAND_DISPLAY leads to one"
 check "no display, no card" "SDL_VIDEODRIVER=x11 DISPLAY=:none" "--no-gus 9" 3 \
   "Sorry no gus..." "x11 not available"
+check "no display, phones as buzzers" "SDL_VIDEODRIVER=x11 DISPLAY=:none" "--buzzers-bind 127.0.0.1 --buzzers-port 0 5" 3 \
+  "Phones as buzzers: open http://127.0.0.1:" "x11 not available"
 check "no display, no pictures" "SDL_VIDEODRIVER=x11 DISPLAY=:none" "--data $work/empty 100" 1 \
   "Found a gus..." "cannot use terrain.nik: cannot be opened"
 

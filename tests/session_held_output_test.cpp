@@ -1,8 +1,9 @@
-// What a game says before its frontend is there: held, then sent on in
-// order and straight through, or forgotten.
+// What a run says before its frontend is there: held, then sent on in order
+// and straight through, or forgotten.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "frontend/session/held_output.h"
@@ -23,48 +24,47 @@ std::string contents(std::FILE* stream) {
 class HeldOutputTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    machine_.reset();
+    held_.reset();
     std::fclose(out_);
     std::fclose(err_);
   }
-  // Says `word` on the console and to the host.
+  // Says `word` as the session (its own stream), on the console and to the host.
   void say(const std::string& word) {
-    machine_.console.write(word + "\n");
-    machine_.host_report.say(word);
+    std::fprintf(held_->stream(), "session %s\n", word.c_str());
+    std::fflush(held_->stream());
+    machine_->console.write(word + "\n");
+    machine_->host_report.say(word);
   }
-  pc::VirtualClock clock_;
-  pc::Machine machine_{clock_};
   std::FILE* out_ = std::tmpfile();
   std::FILE* err_ = std::tmpfile();
+  std::unique_ptr<frontend::HeldOutput> held_ = std::make_unique<frontend::HeldOutput>(out_, err_);
+  pc::VirtualClock clock_;
+  std::unique_ptr<pc::Machine> machine_ = std::make_unique<pc::Machine>(clock_);
 };
 
 TEST_F(HeldOutputTest, NothingComesOutUntilReleasedThenAllInOrderAndTheRestStraightThrough) {
-  frontend::HeldOutput held(machine_, out_, err_);
+  held_->hold(*machine_);
   say("one");
   say("two");
   EXPECT_EQ(contents(out_), "");
   EXPECT_EQ(contents(err_), "");
-  held.release();
-  EXPECT_EQ(contents(out_), "one\ntwo\n");
+  held_->release();
+  EXPECT_EQ(contents(out_), "session one\none\nsession two\ntwo\n");
   EXPECT_EQ(contents(err_), "martelo: one\nmartelo: two\n");
   say("three");
-  EXPECT_EQ(contents(out_), "one\ntwo\nthree\n");
+  EXPECT_EQ(contents(out_), "session one\none\nsession two\ntwo\nsession three\nthree\n");
   EXPECT_EQ(contents(err_), "martelo: one\nmartelo: two\nmartelo: three\n");
 }
 
 TEST_F(HeldOutputTest, DroppedOutputNeverComesOutNorWhatFollows) {
-  frontend::HeldOutput held(machine_, out_, err_);
+  held_->hold(*machine_);
   say("one");
-  held.drop();
+  held_->drop();
   say("two");
-  held.release();
+  held_->release();
   EXPECT_EQ(contents(out_), "");
   EXPECT_EQ(contents(err_), "");
-}
-
-TEST_F(HeldOutputTest, TheConsoleWritesToItsStreamAgainOnceTheHoldIsGone) {
-  { frontend::HeldOutput held(machine_, out_, err_); }
-  machine_.console.write("after\n");
-  EXPECT_EQ(contents(out_), "after\n");
 }
 
 }  // namespace

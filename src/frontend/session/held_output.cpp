@@ -2,24 +2,25 @@
 
 namespace frontend {
 
-HeldOutput::HeldOutput(pc::Machine& machine, std::FILE* out, std::FILE* err)
-    : machine_(machine), out_(out), err_(err) {
+HeldOutput::HeldOutput(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
   cookie_io_functions_t io{};
-  io.write = &HeldOutput::write_mirror;
-  mirror_ = fopencookie(this, "w", io);
-  // Unbuffered: each write of the console reaches write_mirror whole.
-  if (mirror_ != nullptr) std::setvbuf(mirror_, nullptr, _IONBF, 0);
-  machine_.console.set_mirror(mirror_);
-  machine_.host_report.set_sink([this](const std::string& text) { report(text); });
+  io.write = &HeldOutput::write_stream;
+  stream_ = fopencookie(this, "w", io);
+  // Line buffered, as standard output is in a terminal: what is written
+  // reaches write_stream by whole lines, and at each flush.
+  if (stream_ != nullptr) std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
 }
 
 HeldOutput::~HeldOutput() {
-  machine_.host_report.set_sink(nullptr);
-  machine_.console.set_mirror(out_);
-  if (mirror_ != nullptr) std::fclose(mirror_);
+  if (stream_ != nullptr) std::fclose(stream_);
 }
 
-ssize_t HeldOutput::write_mirror(void* self, const char* data, std::size_t size) {
+void HeldOutput::hold(pc::Machine& machine) {
+  if (stream_ != nullptr) machine.console.set_mirror(stream_);
+  machine.host_report.set_sink([this](const std::string& text) { report(text); });
+}
+
+ssize_t HeldOutput::write_stream(void* self, const char* data, std::size_t size) {
   auto* held = static_cast<HeldOutput*>(self);
   std::lock_guard lock(held->mutex_);
   switch (held->state_) {

@@ -72,7 +72,7 @@ struct Session::Recorder {
   std::thread thread;
 };
 
-Session::Session(const Options& options, pc::Clock& clock)
+Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
     : options_(options), clock_(clock), machine_(clock) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
   // In real time nothing in the race changes without a key: its polls wait.
@@ -89,7 +89,7 @@ Session::Session(const Options& options, pc::Clock& clock)
     // Bound to one address: that is the one phones reach.
     if (config.bind_address != "0.0.0.0" && config.bind_address != "::") config.public_host = config.bind_address;
     phones_ = std::make_unique<buzzers::PhoneBuzzers>(config, machine_.keyboard, *buzzer_codes_);
-    phones_->announce(stdout);
+    phones_->announce(out);
   }
   machine_.vga.on_mode_set([this](int old_mode, int new_mode) {
     // The setup is over when the title or the race comes up: each phone

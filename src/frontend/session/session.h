@@ -7,6 +7,7 @@
 // machine, then calls play() (again for another race) and finish().
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,7 +46,9 @@ bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file);
 class Session {
  public:
   // Throws std::runtime_error when the phones' server cannot listen.
-  Session(const Options& options, pc::Clock& clock);
+  // The session's own words to the host (where the phones reach it) go to
+  // `out`.
+  Session(const Options& options, pc::Clock& clock, std::FILE* out = stdout);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

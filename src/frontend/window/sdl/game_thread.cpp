@@ -4,7 +4,7 @@
 
 namespace frontend::sdl {
 
-GameThread::GameThread(Session& session) : session_(session), held_(session.machine()) {
+GameThread::GameThread(Session& session, HeldOutput& held) : session_(session), held_(held) {
   pc::Keyboard& keyboard = session.machine().keyboard;
   // The game has answered its keys, or waits for one: the window looks at
   // the picture now rather than at its next look. A game that leaves its

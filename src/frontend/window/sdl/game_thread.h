@@ -1,9 +1,9 @@
 // The game on its own thread, started before the window: the game needs no
 // display until it shows its first question, so its start (the card found
 // and its samples uploaded, the pictures loaded) runs while SDL connects to
-// the display and opens the window. What it says is held until the window
-// is there (see HeldOutput); without one, it is stopped and forgotten, and
-// the terminal plays the game from its start.
+// the display and opens the window. What the session says is held until the
+// window is there (see HeldOutput); without one, the game is stopped and
+// what it said forgotten, and the terminal plays the game from its start.
 #pragma once
 
 #include <SDL.h>
@@ -20,8 +20,9 @@ namespace frontend::sdl {
 
 class GameThread {
  public:
-  // Starts session.play_sitting() at once.
-  explicit GameThread(Session& session);
+  // Starts session.play_sitting() at once; `held` holds what the session
+  // says.
+  GameThread(Session& session, HeldOutput& held);
   // Joins the game, which must be over (or stopped by abandon()).
   ~GameThread();
   GameThread(const GameThread&) = delete;
@@ -48,7 +49,7 @@ class GameThread {
   void wake_window() const;
 
   Session& session_;
-  HeldOutput held_;
+  HeldOutput& held_;
   std::atomic<Uint32> wake_event_{0};
   std::atomic<AudioOutput*> audio_{nullptr};
   std::atomic<bool> settled_{false};

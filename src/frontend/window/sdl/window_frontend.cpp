@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/session/held_output.h"
 #include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
@@ -387,8 +388,10 @@ bool open_display_driver(std::string& error) {
 
 std::optional<int> run_window(const Options& options) {
   pc::RealClock clock;
-  Session session(options, clock);
-  GameThread game(session);
+  HeldOutput held;
+  Session session(options, clock, held.stream());
+  held.hold(session.machine());
+  GameThread game(session, held);
   if (std::string error; !open_display_driver(error)) {
     game.abandon();
     std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
