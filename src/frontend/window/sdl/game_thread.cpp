@@ -1,11 +1,28 @@
 #include "frontend/window/sdl/game_thread.h"
 
+#include <exception>
+
 #include "pc/exit_status.h"
 
 namespace frontend::sdl {
 
-GameThread::GameThread(Session& session, HeldOutput& held) : session_(session), held_(held) {
-  pc::Keyboard& keyboard = session.machine().keyboard;
+GameThread::GameThread(SessionMaker make_session, HeldOutput& held)
+    : held_(held), thread_([this, make = std::move(make_session)] { run(make); }) {}
+
+GameThread::~GameThread() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void GameThread::run(const SessionMaker& make_session) {
+  try {
+    session_ = make_session(held_.stream());
+  } catch (...) {
+    made_.set_exception(std::current_exception());
+    done_.store(true, std::memory_order_release);
+    return;
+  }
+  held_.hold(session_->machine());
+  pc::Keyboard& keyboard = session_->machine().keyboard;
   // The game has answered its keys, or waits for one: the window looks at
   // the picture now rather than at its next look. A game that leaves its
   // wait (a key that did not come through the window) wakes the window too,
@@ -18,15 +35,15 @@ GameThread::GameThread(Session& session, HeldOutput& held) : session_(session), 
     if (AudioOutput* audio = audio_.load(std::memory_order_acquire)) audio->wake();
     wake_window();
   });
-  thread_ = std::thread([this] {
-    status_ = session_.play_sitting();
-    done_.store(true, std::memory_order_release);
-    wake_window();
-  });
+  made_.set_value();
+  status_ = session_->play_sitting();
+  done_.store(true, std::memory_order_release);
+  wake_window();
 }
 
-GameThread::~GameThread() {
-  if (thread_.joinable()) thread_.join();
+Session& GameThread::session() {
+  made_future_.get();
+  return *session_;
 }
 
 void GameThread::show(Uint32 wake_event) {
@@ -36,9 +53,10 @@ void GameThread::show(Uint32 wake_event) {
 
 void GameThread::abandon() {
   held_.drop();
-  session_.machine().keyboard.power_off(pc::exit_status::kWindowClosed);
+  made_future_.wait();
   // Before its first key the game cannot be inside a pause: it reaches the
   // keyboard within its start-up.
+  if (session_) session_->machine().keyboard.power_off(pc::exit_status::kWindowClosed);
   if (thread_.joinable()) thread_.join();
 }
 

@@ -1,15 +1,20 @@
 // The game on its own thread, started before the window: the game needs no
-// display until it shows its first question, so its start (the card found
-// and its samples uploaded, the pictures loaded) runs while SDL connects to
-// the display and opens the window. What the session says is held until the
-// window is there (see HeldOutput); without one, the game is stopped and
-// what it said forgotten, and the terminal plays the game from its start.
+// display until it shows its first question, so its session is made and its
+// start (the card found and its samples uploaded, the pictures loaded) runs
+// while SDL connects to the display and opens the window. What the session
+// says is held until the window is there (see HeldOutput); without one, the
+// game is stopped and what it said forgotten, and the terminal plays the
+// game from its start.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "frontend/session/audio_output.h"
@@ -20,17 +25,22 @@ namespace frontend::sdl {
 
 class GameThread {
  public:
-  // Starts session.play_sitting() at once; `held` holds what the session
-  // says.
-  GameThread(Session& session, HeldOutput& held);
+  // Makes a session whose own words go to `out`.
+  using SessionMaker = std::function<std::unique_ptr<Session>(std::FILE* out)>;
+
+  // Makes the session and plays its sitting, on a thread of its own, at
+  // once; `held` holds what the session says.
+  GameThread(SessionMaker make_session, HeldOutput& held);
   // Joins the game, which must be over (or stopped by abandon()).
   ~GameThread();
   GameThread(const GameThread&) = delete;
   GameThread& operator=(const GameThread&) = delete;
 
-  // The window is there: what the game said goes out, and from now on each
-  // change the game tells of is an SDL event `wake_event` (registered after
-  // SDL's video started).
+  // The session, once made (waits for it); throws what making it threw.
+  Session& session();
+  // The window is there: what the session said goes out, and from now on
+  // each change the game tells of is an SDL event `wake_event` (registered
+  // after SDL's video started).
   void show(Uint32 wake_event);
   // No window: the game stops at its next keyboard access (before its
   // first question, at the latest), and what it said is forgotten.
@@ -46,10 +56,13 @@ class GameThread {
   bool join_within(std::chrono::milliseconds limit);
 
  private:
+  void run(const SessionMaker& make_session);
   void wake_window() const;
 
-  Session& session_;
   HeldOutput& held_;
+  std::unique_ptr<Session> session_;
+  std::promise<void> made_;
+  std::shared_future<void> made_future_ = made_.get_future().share();
   std::atomic<Uint32> wake_event_{0};
   std::atomic<AudioOutput*> audio_{nullptr};
   std::atomic<bool> settled_{false};

@@ -389,9 +389,7 @@ bool open_display_driver(std::string& error) {
 std::optional<int> run_window(const Options& options) {
   pc::RealClock clock;
   HeldOutput held;
-  Session session(options, clock, held.stream());
-  held.hold(session.machine());
-  GameThread game(session, held);
+  GameThread game([&options, &clock](std::FILE* out) { return std::make_unique<Session>(options, clock, out); }, held);
   if (std::string error; !open_display_driver(error)) {
     game.abandon();
     std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
@@ -407,6 +405,7 @@ std::optional<int> run_window(const Options& options) {
       SDL_Quit();
       return std::nullopt;
     }
+    Session& session = game.session();
     WindowSession window(session, display, game);
     status = session.finish(window.run());
   }
