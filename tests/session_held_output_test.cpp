@@ -31,8 +31,7 @@ class HeldOutputTest : public ::testing::Test {
   }
   // Says `word` as the session (its own stream), on the console and to the host.
   void say(const std::string& word) {
-    std::fprintf(held_->stream(), "session %s\n", word.c_str());
-    std::fflush(held_->stream());
+    std::fprintf(held_->out(), "session %s\n", word.c_str());
     machine_->console.write(word + "\n");
     machine_->host_report.say(word);
   }

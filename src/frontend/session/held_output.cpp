@@ -2,34 +2,45 @@
 
 namespace frontend {
 
-HeldOutput::HeldOutput(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
-  cookie_io_functions_t io{};
-  io.write = &HeldOutput::write_stream;
-  stream_ = fopencookie(this, "w", io);
-  // Line buffered, as standard output is in a terminal: what is written
-  // reaches write_stream by whole lines, and at each flush.
-  if (stream_ != nullptr) std::setvbuf(stream_, nullptr, _IOLBF, BUFSIZ);
+HeldOutput::HeldOutput(std::FILE* out, std::FILE* err) {
+  open(out_, this, out);
+  open(err_, this, err);
 }
 
 HeldOutput::~HeldOutput() {
-  if (stream_ != nullptr) std::fclose(stream_);
+  for (Channel* channel : {&out_, &err_}) {
+    if (channel->stream != nullptr) std::fclose(channel->stream);
+  }
+}
+
+void HeldOutput::open(Channel& channel, HeldOutput* owner, std::FILE* target) {
+  channel.owner = owner;
+  channel.target = target;
+  cookie_io_functions_t io{};
+  io.write = &HeldOutput::write;
+  channel.stream = fopencookie(&channel, "w", io);
+  // Line buffered, as standard output is in a terminal: what is written
+  // reaches write() by whole lines, and at each flush.
+  if (channel.stream != nullptr) std::setvbuf(channel.stream, nullptr, _IOLBF, BUFSIZ);
 }
 
 void HeldOutput::hold(pc::Machine& machine) {
-  if (stream_ != nullptr) machine.console.set_mirror(stream_);
-  machine.host_report.set_sink([this](const std::string& text) { report(text); });
+  if (out() != nullptr) machine.console.set_mirror(out());
+  machine.host_report.set_sink([this](const std::string& text) {
+    if (err() != nullptr) std::fprintf(err(), "martelo: %s\n", text.c_str());
+  });
 }
 
-ssize_t HeldOutput::write_stream(void* self, const char* data, std::size_t size) {
-  auto* held = static_cast<HeldOutput*>(self);
-  std::lock_guard lock(held->mutex_);
-  switch (held->state_) {
+ssize_t HeldOutput::write(void* cookie, const char* data, std::size_t size) {
+  auto& channel = *static_cast<Channel*>(cookie);
+  std::lock_guard lock(channel.owner->mutex_);
+  switch (channel.owner->state_) {
     case State::Holding:
-      held->held_out_.append(data, size);
+      channel.held.append(data, size);
       break;
     case State::Released:
-      std::fwrite(data, 1, size, held->out_);
-      std::fflush(held->out_);
+      std::fwrite(data, 1, size, channel.target);
+      std::fflush(channel.target);
       break;
     case State::Dropped:
       break;
@@ -37,37 +48,22 @@ ssize_t HeldOutput::write_stream(void* self, const char* data, std::size_t size)
   return static_cast<ssize_t>(size);
 }
 
-void HeldOutput::report(const std::string& text) {
-  std::lock_guard lock(mutex_);
-  const std::string line = "martelo: " + text + "\n";
-  switch (state_) {
-    case State::Holding:
-      held_err_ += line;
-      break;
-    case State::Released:
-      std::fputs(line.c_str(), err_);
-      break;
-    case State::Dropped:
-      break;
-  }
-}
-
 void HeldOutput::release() {
   std::lock_guard lock(mutex_);
   if (state_ != State::Holding) return;
   state_ = State::Released;
-  std::fwrite(held_out_.data(), 1, held_out_.size(), out_);
-  std::fflush(out_);
-  std::fputs(held_err_.c_str(), err_);
-  held_out_.clear();
-  held_err_.clear();
+  for (Channel* channel : {&out_, &err_}) {
+    std::fwrite(channel->held.data(), 1, channel->held.size(), channel->target);
+    std::fflush(channel->target);
+    channel->held.clear();
+  }
 }
 
 void HeldOutput::drop() {
   std::lock_guard lock(mutex_);
   state_ = State::Dropped;
-  held_out_.clear();
-  held_err_.clear();
+  out_.held.clear();
+  err_.held.clear();
 }
 
 }  // namespace frontend

@@ -117,9 +117,9 @@ Session::~Session() {
   machine_.vga.on_mode_set(nullptr);
 }
 
-void Session::show_reports_on_screen() {
-  machine_.host_report.set_sink([this](const std::string& text) {
-    std::fprintf(stderr, "martelo: %s\n", text.c_str());
+void Session::show_reports_on_screen(std::FILE* err) {
+  machine_.host_report.set_sink([this, err](const std::string& text) {
+    std::fprintf(err, "martelo: %s\n", text.c_str());
     pc::TextScreen& screen = machine_.vga.text();
     for (const char c : "martelo: " + text + "\r\n") {
       // The text screen shows code page 437: what is not ASCII shows as "?".

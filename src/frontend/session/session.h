@@ -67,7 +67,8 @@ class Session {
   // A message for the person at the host then also stands on the machine's
   // text screen, below what the game printed, as a DOS program's error stood
   // on its screen: for the window, where standard error is out of sight.
-  void show_reports_on_screen();
+  // The standard error line goes to `err`.
+  void show_reports_on_screen(std::FILE* err = stderr);
 
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.

@@ -15,13 +15,12 @@ GameThread::~GameThread() {
 
 void GameThread::run(const SessionMaker& make_session) {
   try {
-    session_ = make_session(held_.stream());
+    session_ = make_session();
   } catch (...) {
     made_.set_exception(std::current_exception());
     done_.store(true, std::memory_order_release);
     return;
   }
-  held_.hold(session_->machine());
   pc::Keyboard& keyboard = session_->machine().keyboard;
   // The game has answered its keys, or waits for one: the window looks at
   // the picture now rather than at its next look. A game that leaves its

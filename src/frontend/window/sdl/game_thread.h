@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
@@ -25,11 +24,11 @@ namespace frontend::sdl {
 
 class GameThread {
  public:
-  // Makes a session whose own words go to `out`.
-  using SessionMaker = std::function<std::unique_ptr<Session>(std::FILE* out)>;
+  // Makes a session that says everything through `held`.
+  using SessionMaker = std::function<std::unique_ptr<Session>()>;
 
   // Makes the session and plays its sitting, on a thread of its own, at
-  // once; `held` holds what the session says.
+  // once.
   GameThread(SessionMaker make_session, HeldOutput& held);
   // Joins the game, which must be over (or stopped by abandon()).
   ~GameThread();

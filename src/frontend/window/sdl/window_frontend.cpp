@@ -389,7 +389,13 @@ bool open_display_driver(std::string& error) {
 std::optional<int> run_window(const Options& options) {
   pc::RealClock clock;
   HeldOutput held;
-  GameThread game([&options, &clock](std::FILE* out) { return std::make_unique<Session>(options, clock, out); }, held);
+  auto make_session = [&options, &clock, &held] {
+    auto session = std::make_unique<Session>(options, clock, held.out());
+    held.hold(session->machine());
+    session->show_reports_on_screen(held.err());
+    return session;
+  };
+  GameThread game(make_session, held);
   if (std::string error; !open_display_driver(error)) {
     game.abandon();
     std::fprintf(stderr, "martelo: no display (%s); playing in the terminal\n", error.c_str());
