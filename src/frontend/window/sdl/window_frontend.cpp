@@ -20,6 +20,7 @@
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
+#include "frontend/window/sdl/sdl_pads.h"
 #include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
 #include "pc/exit_status.h"
@@ -131,6 +132,7 @@ class WindowSession {
       : session_(session),
         machine_(session.machine()),
         display_(display),
+        pads_(session.buzzer_codes()),
         typematic_(TypematicRate{}, session.options().key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
@@ -151,6 +153,7 @@ class WindowSession {
   Session& session_;
   pc::Machine& machine_;
   Display& display_;
+  SdlPads pads_;
   KeyTranslator translator_;
   Typematic typematic_;
   ScreenWatch watch_;
@@ -228,6 +231,9 @@ void WindowSession::handle(const SDL_Event& event) {
     look_pending_ = true;
     return;
   }
+  // A pad's buzzer is a key for the game, not for the results or the
+  // session's own questions.
+  if (const auto code = pads_.handle(event); code && ended_us_ < 0) send({0, *code});
   switch (event.type) {
     case SDL_QUIT:
       close();

@@ -1,0 +1,86 @@
+#include "frontend/window/sdl/sdl_pads.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frontend/buzzers/buzzer_codes.h"
+
+namespace frontend::sdl {
+
+namespace {
+
+// SDL's buttons are numbered as PadButton lists them.
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(PadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+static_assert(static_cast<int>(PadButton::Touchpad) == SDL_CONTROLLER_BUTTON_TOUCHPAD);
+
+PadButton pad_button(Uint8 button) {
+  return button <= SDL_CONTROLLER_BUTTON_TOUCHPAD ? static_cast<PadButton>(button) : PadButton::Other;
+}
+
+}  // namespace
+
+SdlPads::SdlPads(buzzers::CodePool& codes) : pads_(codes) {
+  // Pads keep buzzing when the window loses the focus: a player's button is
+  // no key typed into another program.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "martelo: no gamepads (%s)\n", SDL_GetError());
+    return;
+  }
+  on_ = true;
+  // The pads already plugged in come as "added" events too.
+}
+
+SdlPads::~SdlPads() {
+  for (const auto& [instance, controller] : open_) SDL_GameControllerClose(controller);
+  if (on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlPads::plug(int device_index) {
+  const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device_index);
+  if (instance < 0 || open_.count(instance) != 0) return;
+  SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+  if (controller == nullptr) return;
+  open_[instance] = controller;
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+  const char* serial = SDL_GameControllerGetSerial(controller);
+  const char* name = SDL_GameControllerName(controller);
+  const auto code = pads_.plugged(instance, guid, serial != nullptr ? serial : "");
+  if (code) {
+    std::fprintf(stderr, "martelo: gamepad \"%s\" is buzzer %d\n", name != nullptr ? name : "?",
+                 *buzzers::buzzer_number(*code) + 1);
+  } else {
+    std::fprintf(stderr, "martelo: gamepad \"%s\" left out: every buzzer is taken\n", name != nullptr ? name : "?");
+  }
+}
+
+void SdlPads::unplug(SDL_JoystickID instance) {
+  const auto it = open_.find(instance);
+  if (it == open_.end()) return;
+  SDL_GameControllerClose(it->second);
+  open_.erase(it);
+  pads_.unplugged(instance);
+}
+
+std::optional<uint8_t> SdlPads::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      plug(event.cdevice.which);
+      return std::nullopt;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      unplug(event.cdevice.which);
+      return std::nullopt;
+    case SDL_CONTROLLERBUTTONDOWN:
+      return pads_.button_down(event.cbutton.which, pad_button(event.cbutton.button));
+    case SDL_CONTROLLERBUTTONUP:
+      pads_.button_up(event.cbutton.which, pad_button(event.cbutton.button));
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace frontend::sdl

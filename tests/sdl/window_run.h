@@ -1,0 +1,77 @@
+// The window frontend run in this process, on a thread of its own, in the X
+// server the test runs in (in_xvfb.sh): the test types keys as SDL events,
+// plugs SDL virtual pads and presses their buttons, and reads what the game
+// wrote on standard output, which is caught in a file meanwhile.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/session/options.h"
+
+namespace test_window {
+
+class WindowRun {
+ public:
+  // Starts the window with `options` (the data directory and a game without
+  // a sound card are set here) in a fresh working directory.
+  explicit WindowRun(frontend::Options options);
+  // Closes the window if it is still open, and gives standard output back.
+  ~WindowRun();
+
+  // What the program wrote on standard output so far.
+  std::string output() const;
+  int count(const std::string& text) const;
+  // Waits up to `limit` for `done`; false (with a test failure naming
+  // `what`) when it did not come.
+  bool wait_for(const std::function<bool()>& done, const std::string& what,
+                std::chrono::milliseconds limit = std::chrono::seconds(15));
+  bool wait_said(const std::string& text, int times = 1);
+
+  // A key as the window gets it: down (with its text for a character), up.
+  void type(char c);
+  void key(SDL_Scancode scancode, SDL_Keycode sym);
+  void key_down(SDL_Scancode scancode, SDL_Keycode sym);
+  void key_up(SDL_Scancode scancode, SDL_Keycode sym);
+
+  // Waits for the window to end (the host's Esc): its exit status.
+  std::optional<int> wait_end(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
+  int saved_stdout_ = -1;
+  std::thread thread_;
+  std::optional<int> status_;
+  bool ended_ = false;
+};
+
+// A virtual gamepad (SDL's virtual joysticks), plugged in on creation.
+class VirtualPad {
+ public:
+  VirtualPad();
+  ~VirtualPad();  // unplugs it
+  VirtualPad(const VirtualPad&) = delete;
+  VirtualPad& operator=(const VirtualPad&) = delete;
+
+  // A button down and up, each held until SDL has turned it into the
+  // window's event (a busy machine may look at the pads late).
+  void press(SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_A);
+  void set(SDL_GameControllerButton button, bool down);
+  // Waits until SDL has seen as many button changes of this pad as were set.
+  void wait_seen();
+
+ private:
+  int changes_ = 0;
+  SDL_Joystick* joystick_ = nullptr;
+  SDL_JoystickID instance_ = -1;
+};
+
+}  // namespace test_window
