@@ -18,6 +18,7 @@
 #include "frontend/session/session.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
+#include "frontend/window/sdl/key_check_window.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/sdl_pads.h"
@@ -411,21 +412,25 @@ std::optional<int> run_window(const Options& options) {
     }
     pc::RealClock clock;
     Session session(options, clock);
-    session.show_reports_on_screen();
-    std::unique_ptr<SdlAudio> audio;
-    if (session.card() != nullptr) {
-      std::string error;
-      audio = SdlAudio::open(*session.card(), error);
-      if (!audio) {
-        std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
-      } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
-        std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio->rate_hz(),
-                      audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
+    if (options.check_keys) {
+      status = run_key_check(session, display);
+    } else {
+      session.show_reports_on_screen();
+      std::unique_ptr<SdlAudio> audio;
+      if (session.card() != nullptr) {
+        std::string error;
+        audio = SdlAudio::open(*session.card(), error);
+        if (!audio) {
+          std::fprintf(stderr, "martelo: no sound (%s); the race runs silently\n", error.c_str());
+        } else if (std::getenv("MARTELO_TRACE_LATENCY") != nullptr) {
+          std::fprintf(stderr, "martelo: sound at %d Hz, %d frames a buffer (%.1f ms)\n", audio->rate_hz(),
+                        audio->buffer_frames(), audio->buffer_frames() * 1000.0 / audio->rate_hz());
+        }
       }
+      WindowSession window(session, display, audio.get());
+      status = session.finish(window.run());
+      audio.reset();
     }
-    WindowSession window(session, display, audio.get());
-    status = session.finish(window.run());
-    audio.reset();
   }
   SDL_Quit();
   return status;
