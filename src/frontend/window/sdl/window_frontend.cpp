@@ -15,6 +15,7 @@
 #include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
+#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/session.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
@@ -138,7 +139,11 @@ class WindowSession {
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
         frame_interval_us_(display.frame_interval_us()),
-        audio_(audio) {}
+        audio_(audio) {
+    if (auto* phones = session.phones()) {
+      legend_.set_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()));
+    }
+  }
 
   int run();
 
