@@ -8,7 +8,7 @@
 
 #include "frontend/buzzers/buzzer_codes.h"
 #include "frontend/session/key_check.h"
-#include "frontend/session/key_names.h"
+#include "frontend/party/key_names.h"
 #include "frontend/session/session.h"
 #include "frontend/session/stdin_keys.h"
 #include "frontend/session/terminal_mode.h"
@@ -80,15 +80,11 @@ int run_terminal_key_check(const Options& options) {
           if (first == kEsc) {
             leave = true;
           } else if (first != 0) {
-            check.tap("code:" + std::to_string(first), key_name(first, false), now);
+            check.tap("code:" + std::to_string(first), party::key_name(first, false), now);
           } else {
             const uint8_t code = keyboard.read_key();
-            if (buzzers::is_buzzer_code(code)) {
-              check.tap("buzzer:" + std::to_string(code), "Buzzer " + std::to_string(*buzzers::buzzer_number(code) + 1),
-                        now);
-            } else {
-              check.tap("ext:" + std::to_string(code), key_name(code, true), now);
-            }
+            check.tap((buzzers::is_buzzer_code(code) ? "buzzer:" : "ext:") + std::to_string(code), party::key_name(code, true),
+                      now);
           }
         }
         const std::string screen = text_screen_to_ansi(key_check_screen(check, now_us()));

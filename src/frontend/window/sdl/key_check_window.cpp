@@ -11,6 +11,7 @@
 
 #include "frontend/buzzers/buzzer_codes.h"
 #include "frontend/session/key_check.h"
+#include "frontend/party/key_names.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/session.h"
 #include "frontend/window/sdl/sdl_pads.h"
@@ -31,7 +32,7 @@ int64_t now_us() {
 }
 
 std::string buzzer_id(uint8_t code) { return "buzzer:" + std::to_string(code); }
-std::string buzzer_name(uint8_t code) { return "Buzzer " + std::to_string(*buzzers::buzzer_number(code) + 1); }
+std::string buzzer_name(uint8_t code) { return party::key_name(code, true); }
 
 std::string key_name(const SDL_Keysym& key) {
   const char* name = SDL_GetKeyName(key.sym);
