@@ -53,6 +53,7 @@ class KeyCheckWindow {
         handle(event);
         while (!leave_ && SDL_PollEvent(&event) != 0) handle(event);
       }
+      pads_.look(now_us());
       take_phone_presses();
       show(now_us());
     }
@@ -130,11 +131,13 @@ class KeyCheckWindow {
 
   int wait_ms(int64_t now) const {
     int ms = session_.phones() != nullptr ? kPhoneLookMs : -1;
-    if (const auto next = check_.next_change_us(now)) {
-      const int until = static_cast<int>(std::max<int64_t>(0, (*next - now + 999) / 1000));
+    const auto wake_at = [&](int64_t t) {
+      const int until = static_cast<int>(std::clamp<int64_t>((t - now + 999) / 1000, 0, 1000));
       ms = ms < 0 ? until : std::min(ms, until);
-    }
-    return ms;
+    };
+    if (const auto next = check_.next_change_us(now)) wake_at(*next);
+    const int pads = pads_.look_in_ms(now);
+    return ms < 0 ? pads : pads < 0 ? ms : std::min(ms, pads);
   }
 
   Session& session_;

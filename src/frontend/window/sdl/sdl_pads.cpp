@@ -1,5 +1,6 @@
 #include "frontend/window/sdl/sdl_pads.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,12 @@
 namespace frontend::sdl {
 
 namespace {
+
+// How often the pads are looked at: while any is plugged in (a button is
+// down for tens of milliseconds at the fastest mashing; USB pads report
+// every 1 to 8 ms), and for a pad plugged in when there is none.
+constexpr int64_t kPadLookUs = 8'000;
+constexpr int64_t kPlugLookUs = 250'000;
 
 // SDL's buttons are numbered as PadButton lists them.
 static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
@@ -25,6 +32,7 @@ SdlPads::SdlPads(buzzers::CodePool& codes) : pads_(codes) {
   // Pads keep buzzing when the window loses the focus: a player's button is
   // no key typed into another program.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "martelo: no gamepads (%s)\n", SDL_GetError());
     return;
@@ -36,6 +44,17 @@ SdlPads::SdlPads(buzzers::CodePool& codes) : pads_(codes) {
 SdlPads::~SdlPads() {
   for (const auto& [instance, controller] : open_) SDL_GameControllerClose(controller);
   if (on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+int SdlPads::look_in_ms(int64_t now_us) const {
+  if (!on_) return -1;
+  return static_cast<int>(std::clamp<int64_t>((next_look_us_ - now_us + 999) / 1000, 0, kPlugLookUs / 1000));
+}
+
+void SdlPads::look(int64_t now_us) {
+  if (!on_ || now_us < next_look_us_) return;
+  SDL_JoystickUpdate();
+  next_look_us_ = now_us + (open_.empty() ? kPlugLookUs : kPadLookUs);
 }
 
 void SdlPads::plug(int device_index) {

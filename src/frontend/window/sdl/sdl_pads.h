@@ -1,6 +1,11 @@
 // Gamepads through SDL's game controller support: each pad plugged in
 // (before the window opened or during the sitting) is opened and becomes a
 // buzzer; its face and shoulder buttons press it (see pad_buzzers.h).
+//
+// SDL would look at the pads every millisecond of every wait for events
+// while one is plugged in, some 4 % of a core for an idle race; here the
+// window looks at them itself, every few milliseconds while there are pads
+// (a press lasts tens of them) and a few times a second for pads plugged in.
 #pragma once
 
 #include <SDL.h>
@@ -28,11 +33,18 @@ class SdlPads {
 
   const PadBuzzers& pads() const { return pads_; }
 
+  // The milliseconds until the pads are next to be looked at (-1: never,
+  // there is no pad support), and the look itself, when due (the pads'
+  // changes then come as events).
+  int look_in_ms(int64_t now_us) const;
+  void look(int64_t now_us);
+
  private:
   void plug(int device_index);
   void unplug(SDL_JoystickID instance);
 
   bool on_ = false;
+  int64_t next_look_us_ = 0;
   PadBuzzers pads_;
   std::map<SDL_JoystickID, SDL_GameController*> open_;
 };

@@ -55,6 +55,9 @@ int64_t now_us() {
       .count();
 }
 
+// The sooner of two waits in milliseconds, -1 standing for no end.
+int earliest_ms(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
 void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
   if (codes.size() == 2 && codes[0] == 0) {
     keyboard.push_extended(codes[1]);
@@ -349,12 +352,13 @@ int WindowSession::run() {
 
   while (!leave_) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_timeout_ms(now_us())) != 0) {
+    if (SDL_WaitEventTimeout(&event, earliest_ms(wait_timeout_ms(now_us()), pads_.look_in_ms(now_us()))) != 0) {
       handle(event);
       // Every waiting event, in order: no press is dropped or merged.
       while (!leave_ && SDL_PollEvent(&event) != 0) handle(event);
     }
     const int64_t now = now_us();
+    pads_.look(now);
     for (const auto& codes : typematic_.due(now)) {
       if (ended_us_ < 0) send(codes);
     }
