@@ -1,20 +1,23 @@
 #include "frontend/terminal/terminal_key_check.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <vector>
 
 #include "frontend/buzzers/buzzer_codes.h"
 #include "frontend/session/key_check.h"
 #include "frontend/party/key_names.h"
 #include "frontend/session/session.h"
-#include "frontend/session/stdin_keys.h"
+#include "frontend/session/terminal_keys.h"
 #include "frontend/session/terminal_mode.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
-#include "pc/halt.h"
+#include "pc/keyboard.h"
 
 namespace frontend::terminal {
 
@@ -22,9 +25,13 @@ namespace {
 
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-// How often the keys are looked for and the screen redrawn when it changed.
-constexpr auto kLookInterval = std::chrono::milliseconds(15);
+// How often the phones' presses are looked for (they come through the PC's
+// keyboard, which tells no one), and how long an ESC waits for the rest of
+// a key sequence.
+constexpr int kPhoneLookMs = 15;
+constexpr int kEscapeWaitMs = 40;
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kCtrlC = 3;
 
 // The PC's colour numbers (blue first) as the terminal's (red first).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -56,6 +63,98 @@ std::string text_screen_to_ansi(const pc::TextScreen::Snapshot& screen) {
   return out + "\x1b[0m";
 }
 
+namespace {
+
+// The check's id of a key: a letter is the same key whether Shift was down
+// at its press or at its release.
+std::string key_id(const TerminalKey& key) {
+  uint8_t code = key.code;
+  if (!key.extended && code >= 'A' && code <= 'Z') code = static_cast<uint8_t>(code - 'A' + 'a');
+  return (key.extended ? (buzzers::is_buzzer_code(code) ? "buzzer:" : "ext:") : "code:") + std::to_string(code);
+}
+
+class TerminalKeyCheck {
+ public:
+  explicit TerminalKeyCheck(pc::Keyboard& phones, bool phones_on)
+      : phones_(phones), phones_on_(phones_on), check_(key_events_on()) {
+    decoder_.report_releases(key_events_on());
+  }
+
+  void run() {
+    uint8_t buf[256];
+    std::vector<TerminalKey> keys;
+    while (!leave_) {
+      draw();
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      const int ready = poll(&fd, 1, wait_ms());
+      keys.clear();
+      if (ready == 0) {
+        decoder_.flush(keys);
+      } else if (ready > 0) {
+        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0 && !(n < 0 && errno == EINTR)) leave_ = true;  // the input ended
+        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buf[i], keys);
+      }
+      for (const TerminalKey& key : keys) take(key);
+      take_phone_presses();
+    }
+  }
+
+  const KeyCheck& check() const { return check_; }
+
+ private:
+  void take(const TerminalKey& key) {
+    const int64_t now = now_us();
+    if (!key.extended && (key.code == kEsc || key.code == kCtrlC)) {
+      if (!key.released) leave_ = true;
+      return;
+    }
+    if (!check_.releases_seen()) {
+      check_.tap(key_id(key), party::key_name(key.code, key.extended), now);
+    } else if (key.released) {
+      check_.up(key_id(key), now);
+    } else {
+      check_.down(key_id(key), party::key_name(key.code, key.extended), now);
+    }
+  }
+
+  // Phones press and never hold: each press lights for a moment.
+  void take_phone_presses() {
+    while (phones_.queued() >= 2) {
+      const uint8_t first = phones_.read_key();
+      const uint8_t code = phones_.read_key();
+      if (first == 0 && buzzers::is_buzzer_code(code)) check_.tap(key_id({true, code}), party::key_name(code, true), now_us());
+    }
+  }
+
+  void draw() {
+    const std::string screen = text_screen_to_ansi(key_check_screen(check_, now_us()));
+    if (screen == shown_) return;
+    std::fputs(screen.c_str(), stdout);
+    std::fflush(stdout);
+    shown_ = screen;
+  }
+
+  int wait_ms() const {
+    if (decoder_.pending()) return kEscapeWaitMs;
+    int ms = phones_on_ ? kPhoneLookMs : -1;
+    if (const auto next = check_.next_change_us(now_us())) {
+      const int until = static_cast<int>(std::max<int64_t>(0, (*next - now_us() + 999) / 1000));
+      ms = ms < 0 ? until : std::min(ms, until);
+    }
+    return ms;
+  }
+
+  pc::Keyboard& phones_;
+  bool phones_on_;
+  KeyCheck check_;
+  TerminalKeyDecoder decoder_;
+  std::string shown_;
+  bool leave_ = false;
+};
+
+}  // namespace
+
 int run_terminal_key_check(const Options& options) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fprintf(stderr, "martelo: --check-keys needs a window or a terminal\n");
@@ -63,45 +162,18 @@ int run_terminal_key_check(const Options& options) {
   }
   pc::RealClock clock;
   Session session(options, clock);  // the phones' server, if asked for
-  pc::Keyboard& keyboard = session.machine().keyboard;
-  KeyCheck check(false);
+  std::string summary;
   {
     RawTerminal raw_terminal;
-    StdinKeys keys(keyboard);  // the terminal's keys come through the PC's keyboard, as the phones' do
+    TerminalKeyCheck check(session.machine().keyboard, session.phones() != nullptr);
     std::fputs(kEnterScreen, stdout);
     std::fputs(key_events_push(), stdout);
-    std::string shown;
-    bool leave = false;
-    try {
-      while (!leave) {
-        while (!leave && keyboard.queued() > 0) {
-          const int64_t now = now_us();
-          const uint8_t first = keyboard.read_key();
-          if (first == kEsc) {
-            leave = true;
-          } else if (first != 0) {
-            check.tap("code:" + std::to_string(first), party::key_name(first, false), now);
-          } else {
-            const uint8_t code = keyboard.read_key();
-            check.tap((buzzers::is_buzzer_code(code) ? "buzzer:" : "ext:") + std::to_string(code), party::key_name(code, true),
-                      now);
-          }
-        }
-        const std::string screen = text_screen_to_ansi(key_check_screen(check, now_us()));
-        if (screen != shown) {
-          std::fputs(screen.c_str(), stdout);
-          std::fflush(stdout);
-          shown = screen;
-        }
-        if (!leave) std::this_thread::sleep_for(kLookInterval);
-      }
-    } catch (const pc::MachineHalt&) {
-      // The input ended.
-    }
+    check.run();
     std::fputs(key_events_pop(), stdout);
     std::fputs(kLeaveScreen, stdout);
+    summary = key_check_summary(check.check());
   }
-  std::printf("%s\n", key_check_summary(check).c_str());
+  std::printf("%s\n", summary.c_str());
   std::fflush(stdout);
   return pc::exit_status::kOk;
 }

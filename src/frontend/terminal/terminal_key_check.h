@@ -1,8 +1,9 @@
 // The keyboard check (--check-keys) in the terminal: the check's screen on
-// the terminal's alternate screen. A terminal reports key presses but not
-// releases (the kitty protocol's releases are not taken here yet), so each
-// press lights its key for a moment and the screen says releases cannot be
-// seen; phones (--buzzers) light at each press as in the window.
+// the terminal's alternate screen. Where the terminal reports key events
+// (the kitty keyboard protocol) keys light while held, as in the window;
+// elsewhere it reports presses only, so each press lights its key for a
+// moment and the screen says releases cannot be seen. Phones (--buzzers)
+// light at each press.
 #pragma once
 
 #include <string>
