@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -35,6 +36,20 @@ constexpr uint8_t kCtrlC = 3;
 
 // The PC's colour numbers (blue first) as the terminal's (red first).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Set while the check's screen is up, for the signals that end the program
+// (Ctrl+C where the terminal has no key events): the screen goes first.
+volatile std::sig_atomic_t g_screen_shown = 0;
+
+void leave_screen_and_reraise(int sig) {
+  if (g_screen_shown != 0) {
+    g_screen_shown = 0;
+    [[maybe_unused]] auto n = write(STDOUT_FILENO, kLeaveScreen, sizeof kLeaveScreen - 1);
+  }
+  restore_terminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
 
 int64_t now_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -168,9 +183,14 @@ int run_terminal_key_check(const Options& options) {
     TerminalKeyCheck check(session.machine().keyboard, session.phones() != nullptr);
     std::fputs(kEnterScreen, stdout);
     std::fputs(key_events_push(), stdout);
+    std::fflush(stdout);
+    g_screen_shown = 1;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, leave_screen_and_reraise);
     check.run();
     std::fputs(key_events_pop(), stdout);
     std::fputs(kLeaveScreen, stdout);
+    std::fflush(stdout);
+    g_screen_shown = 0;
     summary = key_check_summary(check.check());
   }
   std::printf("%s\n", summary.c_str());

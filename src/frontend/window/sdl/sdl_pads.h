@@ -3,7 +3,7 @@
 // buzzer; its face and shoulder buttons press it (see pad_buzzers.h).
 //
 // SDL would look at the pads every millisecond of every wait for events
-// while one is plugged in, some 4 % of a core for an idle race; here the
+// while one is plugged in, a few per cent of a core for an idle race; here the
 // window looks at them itself, every few milliseconds while there are pads
 // (a press lasts tens of them) and a few times a second for pads plugged in.
 #pragma once
