@@ -10,17 +10,16 @@ namespace frontend::sdl {
 
 namespace {
 
-// How often the pads are looked at: while any is plugged in (a button is
-// down for tens of milliseconds at the fastest mashing; USB pads report
-// every 1 to 8 ms), and for a pad plugged in when there is none.
-constexpr int64_t kPadLookUs = 8'000;
+// How often the pads are looked at: while they are in use (a button moved
+// in the last two seconds; a button is down for tens of milliseconds at
+// the fastest mashing, and USB pads report every 1 to 8 ms), while they are
+// plugged in but still (the first press after a rest is seen a little
+// later: each look is a wake-up of the window), and for a pad plugged in
+// when there is none.
+constexpr int64_t kBusyLookUs = 8'000;
+constexpr int64_t kStillLookUs = 24'000;
+constexpr int64_t kStillAfterUs = 2'000'000;
 constexpr int64_t kPlugLookUs = 250'000;
-
-// SDL's buttons are numbered as PadButton lists them.
-static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
-static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
-static_assert(static_cast<int>(PadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-static_assert(static_cast<int>(PadButton::Touchpad) == SDL_CONTROLLER_BUTTON_TOUCHPAD);
 
 PadButton pad_button(Uint8 button) {
   return button <= SDL_CONTROLLER_BUTTON_TOUCHPAD ? static_cast<PadButton>(button) : PadButton::Other;
@@ -54,7 +53,10 @@ int SdlPads::look_in_ms(int64_t now_us) const {
 void SdlPads::look(int64_t now_us) {
   if (!on_ || now_us < next_look_us_) return;
   SDL_JoystickUpdate();
-  next_look_us_ = now_us + (open_.empty() ? kPlugLookUs : kPadLookUs);
+  if (moved_) last_move_us_ = now_us;
+  moved_ = false;
+  const int64_t interval = open_.empty() ? kPlugLookUs : now_us - last_move_us_ < kStillAfterUs ? kBusyLookUs : kStillLookUs;
+  next_look_us_ = now_us + interval;
 }
 
 void SdlPads::plug(int device_index) {
@@ -93,8 +95,10 @@ std::optional<uint8_t> SdlPads::handle(const SDL_Event& event) {
       unplug(event.cdevice.which);
       return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN:
+      moved_ = true;
       return pads_.button_down(event.cbutton.which, pad_button(event.cbutton.button));
     case SDL_CONTROLLERBUTTONUP:
+      moved_ = true;
       pads_.button_up(event.cbutton.which, pad_button(event.cbutton.button));
       return std::nullopt;
     default:

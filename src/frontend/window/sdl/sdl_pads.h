@@ -4,8 +4,9 @@
 //
 // SDL would look at the pads every millisecond of every wait for events
 // while one is plugged in, a few per cent of a core for an idle race; here the
-// window looks at them itself, every few milliseconds while there are pads
-// (a press lasts tens of them) and a few times a second for pads plugged in.
+// window looks at them itself: every 8 ms while they are in use, every
+// 24 ms while they are still (a press lasts tens of milliseconds), and a few
+// times a second for pads plugged in.
 #pragma once
 
 #include <SDL.h>
@@ -45,6 +46,8 @@ class SdlPads {
 
   bool on_ = false;
   int64_t next_look_us_ = 0;
+  bool moved_ = false;           // a button moved since the last look
+  int64_t last_move_us_ = -1'000'000'000;
   PadBuzzers pads_;
   std::map<SDL_JoystickID, SDL_GameController*> open_;
 };
