@@ -1,7 +1,6 @@
-#include "window_run.h"
+#include "support/sdl/window_run.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,7 +12,7 @@
 
 #include "frontend/window/sdl/window_frontend.h"
 
-namespace test_window {
+namespace testing_support {
 
 namespace {
 
@@ -43,7 +42,7 @@ void push_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym) {
 
 }  // namespace
 
-WindowRun::WindowRun(frontend::Options options) {
+WindowRun::WindowRun(frontend::Options options, const std::filesystem::path& data_dir) {
   old_dir_ = std::filesystem::current_path();
   dir_ = std::filesystem::temp_directory_path() / ("martelo-window-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
@@ -57,9 +56,9 @@ WindowRun::WindowRun(frontend::Options options) {
 
   // The pads' support is started here first, so that the test can plug pads
   // whenever it likes; the window's SDL_Quit ends it.
-  if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) ADD_FAILURE() << "SDL_Init: " << SDL_GetError();
+  if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) error_ = std::string("SDL_Init: ") + SDL_GetError();
   SDL_AddEventWatch(count_button_changes, nullptr);
-  options.data_dir = MARTELO_DATA_DIR;
+  options.data_dir = data_dir;
   options.gus.reset();
   if (options.game_args.empty()) options.game_args = {"martelo", "5"};
   g_done = false;
@@ -79,7 +78,6 @@ WindowRun::~WindowRun() {
   std::fflush(stdout);
   dup2(saved_stdout_, STDOUT_FILENO);
   close(saved_stdout_);
-  if (testing::Test::HasFailure()) std::fprintf(stderr, "--- standard output of the run ---\n%s\n", output().c_str());
   std::filesystem::current_path(old_dir_);
   std::filesystem::remove_all(dir_);
 }
@@ -102,11 +100,11 @@ bool WindowRun::wait_for(const std::function<bool()>& done, const std::string& w
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (g_done) {
-      ADD_FAILURE() << "the window ended while waiting for " << what;
+      error_ = "the window ended while waiting for " + what;
       return false;
     }
     if (std::chrono::steady_clock::now() > until) {
-      ADD_FAILURE() << "timed out waiting for " << what;
+      error_ = "timed out waiting for " + what;
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -141,12 +139,12 @@ std::optional<int> WindowRun::wait_end(std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!g_done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!g_done) {
-    ADD_FAILURE() << "the window did not end";
+    error_ = "the window did not end";
     return std::nullopt;
   }
   thread_.join();
   ended_ = true;
-  if (!status_) ADD_FAILURE() << "the window did not open";
+  if (!status_) error_ = "the window did not open";
   return status_;
 }
 
@@ -158,13 +156,9 @@ VirtualPad::VirtualPad() {
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   desc.name = "Martelo test pad";
   const int index = SDL_JoystickAttachVirtualEx(&desc);
-  if (index < 0) {
-    ADD_FAILURE() << "SDL_JoystickAttachVirtualEx: " << SDL_GetError();
-    return;
-  }
+  if (index < 0) return;
   joystick_ = SDL_JoystickOpen(index);
-  if (joystick_ == nullptr) ADD_FAILURE() << "SDL_JoystickOpen: " << SDL_GetError();
-  instance_ = SDL_JoystickInstanceID(joystick_);
+  if (joystick_ != nullptr) instance_ = SDL_JoystickInstanceID(joystick_);
 }
 
 VirtualPad::~VirtualPad() {
@@ -180,30 +174,28 @@ VirtualPad::~VirtualPad() {
 }
 
 void VirtualPad::set(SDL_GameControllerButton button, bool down) {
+  if (joystick_ == nullptr) return;
   SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   ++changes_;
 }
 
-void VirtualPad::wait_seen() {
+bool VirtualPad::wait_seen() {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     {
       std::lock_guard lock(g_seen_mutex);
-      if (g_seen[instance_] >= changes_) return;
+      if (g_seen[instance_] >= changes_) return true;
     }
-    if (std::chrono::steady_clock::now() > until) {
-      ADD_FAILURE() << "the window did not see pad " << instance_ << "'s button";
-      return;
-    }
+    if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
-void VirtualPad::press(SDL_GameControllerButton button) {
+bool VirtualPad::press(SDL_GameControllerButton button) {
   set(button, true);
-  wait_seen();
+  const bool down_seen = wait_seen();
   set(button, false);
-  wait_seen();
+  return wait_seen() && down_seen;
 }
 
-}  // namespace test_window
+}  // namespace testing_support

@@ -1,7 +1,9 @@
 // The window frontend run in this process, on a thread of its own, in the X
-// server the test runs in (in_xvfb.sh): the test types keys as SDL events,
-// plugs SDL virtual pads and presses their buttons, and reads what the game
-// wrote on standard output, which is caught in a file meanwhile.
+// server the program runs in (tests/sdl/in_xvfb.sh): a test or a benchmark
+// types keys as SDL events, plugs SDL virtual pads and presses their
+// buttons, and reads what the game wrote on standard output, which is
+// caught in a file meanwhile. Each wait is bounded; what went wrong is kept
+// in error().
 #pragma once
 
 #include <SDL.h>
@@ -12,25 +14,26 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "frontend/session/options.h"
 
-namespace test_window {
+namespace testing_support {
 
 class WindowRun {
  public:
-  // Starts the window with `options` (the data directory and a game without
-  // a sound card are set here) in a fresh working directory.
-  explicit WindowRun(frontend::Options options);
+  // Starts the window with `options` in a fresh working directory (a game
+  // without a sound card, 5 hits when no distance is given).
+  WindowRun(frontend::Options options, const std::filesystem::path& data_dir);
   // Closes the window if it is still open, and gives standard output back.
   ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
 
   // What the program wrote on standard output so far.
   std::string output() const;
   int count(const std::string& text) const;
-  // Waits up to `limit` for `done`; false (with a test failure naming
-  // `what`) when it did not come.
+  // Waits up to `limit` for `done`; false (error() saying why) when it did
+  // not come or the window ended first.
   bool wait_for(const std::function<bool()>& done, const std::string& what,
                 std::chrono::milliseconds limit = std::chrono::seconds(15));
   bool wait_said(const std::string& text, int times = 1);
@@ -41,8 +44,11 @@ class WindowRun {
   void key_down(SDL_Scancode scancode, SDL_Keycode sym);
   void key_up(SDL_Scancode scancode, SDL_Keycode sym);
 
-  // Waits for the window to end (the host's Esc): its exit status.
+  // Waits for the window to end (the host's Esc): its exit status, or
+  // nothing (error() saying why).
   std::optional<int> wait_end(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  const std::string& error() const { return error_; }
 
  private:
   std::filesystem::path dir_;
@@ -51,9 +57,11 @@ class WindowRun {
   std::thread thread_;
   std::optional<int> status_;
   bool ended_ = false;
+  std::string error_;
 };
 
-// A virtual gamepad (SDL's virtual joysticks), plugged in on creation.
+// A virtual gamepad (SDL's virtual joysticks), plugged in on creation; SDL
+// must be running (a WindowRun).
 class VirtualPad {
  public:
   VirtualPad();
@@ -61,17 +69,19 @@ class VirtualPad {
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
+  bool plugged() const { return joystick_ != nullptr; }
   // A button down and up, each held until SDL has turned it into the
-  // window's event (a busy machine may look at the pads late).
-  void press(SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_A);
+  // window's event (a busy machine may look at the pads late). False when
+  // the window did not see it.
+  bool press(SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_A);
   void set(SDL_GameControllerButton button, bool down);
   // Waits until SDL has seen as many button changes of this pad as were set.
-  void wait_seen();
+  bool wait_seen();
 
  private:
-  int changes_ = 0;
   SDL_Joystick* joystick_ = nullptr;
   SDL_JoystickID instance_ = -1;
+  int changes_ = 0;
 };
 
-}  // namespace test_window
+}  // namespace testing_support
