@@ -89,6 +89,10 @@ END {
 
   d = value["dosbox" SUBSEP "idle_cpu_percent"]
   idle_row("window", "idle_cpu_percent", "Idle race CPU, 10 s, window (Xvfb)", have(d) ? sprintf(" (DOSBox polling: %.1f %%)", d) : "")
+  n = get("BM_WindowIdleRaceWithPads", "no_pad_cpu_percent")
+  if (have(n)) row("Idle race, window: no pad / 1 / 8 pads / in use", sprintf("%.2f / %.2f / %.2f / %.2f %% of a core", n, \
+    get("BM_WindowIdleRaceWithPads", "one_pad_cpu_percent"), get("BM_WindowIdleRaceWithPads", "eight_pads_cpu_percent"), \
+    get("BM_WindowIdleRaceWithPads", "pads_in_use_cpu_percent")), "", "")
   idle_row("window", "setup_idle_cpu_percent", "Waiting at the first question, window", "")
   idle_row("window", "results_idle_cpu_percent", "Waiting at the results, window", "")
   idle_row("terminal", "idle_cpu_percent", "Idle race CPU, 10 s, terminal (tmux)", "")
