@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/key_check.h"
 #include "frontend/party/key_names.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/session.h"
+#include "frontend/window/join_card.h"
 #include "frontend/window/sdl/sdl_pads.h"
 #include "frontend/window/sdl/sdl_video.h"
 #include "pc/exit_status.h"
@@ -117,7 +119,22 @@ class KeyCheckWindow {
     }
   }
 
+  // The phones' join card in the legend strip, as during the setup, drawn
+  // again when the strip's size changed.
+  void show_join_card() {
+    auto* phones = session_.phones();
+    const Size size = display_.strip_size();
+    if (phones == nullptr || size == strip_size_ || size.w <= 0 || size.h <= 0) return;
+    strip_size_ = size;
+    strip_.assign(static_cast<std::size_t>(size.w) * size.h, text_colour(0));
+    draw_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()), size,
+                   strip_.data());
+    display_.set_strip(strip_.data(), size);
+    shown_ = false;  // presented with the next picture
+  }
+
   void show(int64_t now) {
+    show_join_card();
     const auto lit = check_.lit(now);
     if (shown_ && lit == shown_lit_ && check_.most() == shown_most_) return;
     render_text(key_check_screen(check_, now), true, pixels_.data());
@@ -146,6 +163,8 @@ class KeyCheckWindow {
   KeyCheck check_{true};
   std::set<uint8_t> pads_held_;
   std::vector<Pixel> pixels_;
+  std::vector<Pixel> strip_;
+  Size strip_size_;
   std::vector<std::string> shown_lit_;
   int shown_most_ = 0;
   bool shown_ = false;
