@@ -162,7 +162,8 @@ VirtualPad::VirtualPad() {
 }
 
 VirtualPad::~VirtualPad() {
-  if (joystick_ == nullptr) return;
+  // Gone already with SDL when the window has ended.
+  if (joystick_ == nullptr || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
   SDL_JoystickClose(joystick_);
   // Device numbers move as pads go: find this one's now.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
