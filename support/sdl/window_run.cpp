@@ -158,7 +158,19 @@ VirtualPad::VirtualPad() {
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) return;
   joystick_ = SDL_JoystickOpen(index);
-  if (joystick_ != nullptr) instance_ = SDL_JoystickInstanceID(joystick_);
+  if (joystick_ == nullptr) return;
+  instance_ = SDL_JoystickInstanceID(joystick_);
+  // Plugged in once the window has taken it as a game controller: a button
+  // set before would reach no controller.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (SDL_GameControllerFromInstanceID(instance_) == nullptr) {
+    if (std::chrono::steady_clock::now() > until) {
+      SDL_JoystickClose(joystick_);
+      joystick_ = nullptr;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 VirtualPad::~VirtualPad() {

@@ -60,8 +60,9 @@ class WindowRun {
   std::string error_;
 };
 
-// A virtual gamepad (SDL's virtual joysticks), plugged in on creation; SDL
-// must be running (a WindowRun).
+// A virtual gamepad (SDL's virtual joysticks), plugged in on creation and
+// ready once the window has opened it (else plugged() is false); SDL must
+// be running (a WindowRun).
 class VirtualPad {
  public:
   VirtualPad();

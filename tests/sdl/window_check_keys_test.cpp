@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "support/phone_client.h"
-#include "support/sdl/window_run.h"
+#include "window_test.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ using testing_support::PhoneClient;
 using testing_support::VirtualPad;
 using testing_support::WindowRun;
 
-TEST(WindowCheckKeys, APadHeldAndAPhonePressLightTogether) {
+using WindowCheckKeys = WindowTest;
+
+TEST_F(WindowCheckKeys, APadHeldAndAPhonePressLightTogether) {
   frontend::Options options;
   options.check_keys = true;
   options.buzzers = frontend::BuzzerSetting{0, "127.0.0.1"};
-  std::optional<WindowRun> run(std::in_place, options, MARTELO_DATA_DIR);
+  WindowRun* run = &start(options);
   ASSERT_TRUE(run->wait_said("Phones as buzzers: open")) << run->error();
   std::smatch address;
   const std::string out = run->output();
@@ -42,9 +44,7 @@ TEST(WindowCheckKeys, APadHeldAndAPhonePressLightTogether) {
   }  // the pad unplugged while the window runs
   run->key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   EXPECT_EQ(run->wait_end(), 0) << run->error();
-  const std::string said = run->output();
-  EXPECT_NE(said.find("Most keys held at once: 2 (Buzzer 2, Buzzer 1)"), std::string::npos) << said;
-  run.reset();
+  EXPECT_NE(run->output().find("Most keys held at once: 2 (Buzzer 2, Buzzer 1)"), std::string::npos);
 }
 
 }  // namespace

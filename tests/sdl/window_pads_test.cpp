@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/sdl/window_run.h"
+#include "window_test.h"
 
 namespace {
 
@@ -25,26 +25,14 @@ using testing_support::WindowRun;
 constexpr int kPads = 8;
 constexpr int kDistance = 5;
 
-// The window's run, whose standard output is shown when the test failed.
-class WindowPads : public testing::Test {
- protected:
-  void TearDown() override {
-    if (HasFailure() && run_) std::fprintf(stderr, "--- standard output of the run ---\n%s\n", run_->output().c_str());
-    run_.reset();
-  }
-  WindowRun& start(const frontend::Options& options) {
-    run_.emplace(options, MARTELO_DATA_DIR);
-    return *run_;
-  }
-  std::optional<WindowRun> run_;
-};
-
 // Plugs a pad in (or again, in place of `pad`).
 void plug(std::unique_ptr<VirtualPad>& pad) {
   pad.reset();
   pad = std::make_unique<VirtualPad>();
   ASSERT_TRUE(pad->plugged()) << "SDL_JoystickAttachVirtualEx: " << SDL_GetError();
 }
+
+using WindowPads = WindowTest;
 
 TEST_F(WindowPads, EightPadsJoinAndRaceAndAReturningPadKeepsItsPlayer) {
   frontend::Options options;
