@@ -44,7 +44,7 @@ TEST_F(WindowCheckKeys, APadHeldAndAPhonePressLightTogether) {
   }  // the pad unplugged while the window runs
   run->key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   EXPECT_EQ(run->wait_end(), 0) << run->error();
-  EXPECT_NE(run->output().find("Most keys held at once: 2 (Buzzer 2, Buzzer 1)"), std::string::npos);
+  EXPECT_NE(run->output().find("Most keys held at once: 2 (Buzzer2, Buzzer1)"), std::string::npos);
 }
 
 }  // namespace
