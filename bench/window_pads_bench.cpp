@@ -80,7 +80,8 @@ void BM_WindowIdleRaceWithPads(benchmark::State& state) {
         std::this_thread::sleep_for(1s);
       }
       state.counters["pads_in_use_cpu_percent"] =
-          (cpu_seconds() - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 100;
+          (cpu_seconds() - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+          100;
     }
     run.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
     state.SetIterationTime(1);

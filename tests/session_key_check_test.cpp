@@ -32,10 +32,18 @@ TEST_P(KeyChecks, LightWhatIsHeld) {
   for (const Event& e : GetParam().events) {
     const int64_t us = e.at_ms * 1000;
     switch (e.kind) {
-      case Event::Down: check.down(e.id, e.id, us); break;
-      case Event::Up: check.up(e.id, us); break;
-      case Event::Tap: check.tap(e.id, e.id, us); break;
-      case Event::AllUp: check.release_all(us); break;
+      case Event::Down:
+        check.down(e.id, e.id, us);
+        break;
+      case Event::Up:
+        check.up(e.id, us);
+        break;
+      case Event::Tap:
+        check.tap(e.id, e.id, us);
+        break;
+      case Event::AllUp:
+        check.release_all(us);
+        break;
     }
   }
   EXPECT_EQ(check.lit(GetParam().look_ms * 1000), GetParam().lit);
@@ -45,20 +53,42 @@ TEST_P(KeyChecks, LightWhatIsHeld) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyChecks,
     testing::Values(
-        CheckCase{"ThreeHeld", true, {{Event::Down, 0, "A"}, {Event::Down, 5, "S"}, {Event::Down, 9, "D"}}, 10,
-                  {"A", "S", "D"}, 3},
-        CheckCase{"ReleasedKeysGoOutButTheMostStays", true,
-                  {{Event::Down, 0, "A"}, {Event::Down, 1, "S"}, {Event::Down, 2, "D"}, {Event::Up, 3, "S"},
+        CheckCase{"ThreeHeld",
+                  true,
+                  {{Event::Down, 0, "A"}, {Event::Down, 5, "S"}, {Event::Down, 9, "D"}},
+                  10,
+                  {"A", "S", "D"},
+                  3},
+        CheckCase{"ReleasedKeysGoOutButTheMostStays",
+                  true,
+                  {{Event::Down, 0, "A"},
+                   {Event::Down, 1, "S"},
+                   {Event::Down, 2, "D"},
+                   {Event::Up, 3, "S"},
                    {Event::Up, 4, "A"}},
-                  5, {"D"}, 3},
-        CheckCase{"AHostRepeatIsOneKey", true, {{Event::Down, 0, "A"}, {Event::Down, 500, "A"}, {Event::Down, 530, "A"}},
-                  600, {"A"}, 1},
-        CheckCase{"FocusLostLetsEverythingGo", true,
-                  {{Event::Down, 0, "A"}, {Event::Down, 1, "S"}, {Event::AllUp, 2}}, 3, {}, 2},
-        CheckCase{"ATapShowsForHalfASecond", true, {{Event::Tap, 0, "Buzzer1"}, {Event::Down, 100, "A"}}, 499,
-                  {"Buzzer1", "A"}, 2},
-        CheckCase{"ATapGoesOutAfterHalfASecond", true, {{Event::Tap, 0, "Buzzer1"}, {Event::Down, 100, "A"}}, 500,
-                  {"A"}, 2},
+                  5,
+                  {"D"},
+                  3},
+        CheckCase{"AHostRepeatIsOneKey",
+                  true,
+                  {{Event::Down, 0, "A"}, {Event::Down, 500, "A"}, {Event::Down, 530, "A"}},
+                  600,
+                  {"A"},
+                  1},
+        CheckCase{"FocusLostLetsEverythingGo",
+                  true,
+                  {{Event::Down, 0, "A"}, {Event::Down, 1, "S"}, {Event::AllUp, 2}},
+                  3,
+                  {},
+                  2},
+        CheckCase{"ATapShowsForHalfASecond",
+                  true,
+                  {{Event::Tap, 0, "Buzzer1"}, {Event::Down, 100, "A"}},
+                  499,
+                  {"Buzzer1", "A"},
+                  2},
+        CheckCase{
+            "ATapGoesOutAfterHalfASecond", true, {{Event::Tap, 0, "Buzzer1"}, {Event::Down, 100, "A"}}, 500, {"A"}, 2},
         CheckCase{"TapsAgainStayLit", false, {{Event::Tap, 0, "A"}, {Event::Tap, 400, "A"}}, 800, {"A"}, 1},
         CheckCase{"TapsApartAreNotTogether", false, {{Event::Tap, 0, "A"}, {Event::Tap, 600, "S"}}, 601, {"S"}, 1},
         CheckCase{"AnUpOfATapIsNothing", false, {{Event::Tap, 0, "A"}, {Event::Up, 10, "A"}}, 20, {"A"}, 1}),

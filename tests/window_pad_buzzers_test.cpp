@@ -35,26 +35,24 @@ TEST_P(PadButtons, PressTheBuzzerOrNot) {
   EXPECT_EQ(buzzes(GetParam().button), GetParam().buzzes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, PadButtons,
-                         testing::Values(ButtonCase{"A", PadButton::A, true}, ButtonCase{"B", PadButton::B, true},
-                                         ButtonCase{"X", PadButton::X, true}, ButtonCase{"Y", PadButton::Y, true},
-                                         ButtonCase{"LeftShoulder", PadButton::LeftShoulder, true},
-                                         ButtonCase{"RightShoulder", PadButton::RightShoulder, true},
-                                         ButtonCase{"Start", PadButton::Start, false},
-                                         ButtonCase{"Back", PadButton::Back, false},
-                                         ButtonCase{"Guide", PadButton::Guide, false},
-                                         ButtonCase{"LeftStick", PadButton::LeftStick, false},
-                                         ButtonCase{"DpadUp", PadButton::DpadUp, false},
-                                         ButtonCase{"Touchpad", PadButton::Touchpad, false}),
-                         [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, PadButtons,
+    testing::Values(ButtonCase{"A", PadButton::A, true}, ButtonCase{"B", PadButton::B, true},
+                    ButtonCase{"X", PadButton::X, true}, ButtonCase{"Y", PadButton::Y, true},
+                    ButtonCase{"LeftShoulder", PadButton::LeftShoulder, true},
+                    ButtonCase{"RightShoulder", PadButton::RightShoulder, true},
+                    ButtonCase{"Start", PadButton::Start, false}, ButtonCase{"Back", PadButton::Back, false},
+                    ButtonCase{"Guide", PadButton::Guide, false}, ButtonCase{"LeftStick", PadButton::LeftStick, false},
+                    ButtonCase{"DpadUp", PadButton::DpadUp, false}, ButtonCase{"Touchpad", PadButton::Touchpad, false}),
+    [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 // A pad's life as a list of steps, each with the code it should give.
 struct Step {
   enum Kind { Plug, Unplug, Down, Up } kind;
   int instance;
-  const char* guid = kGuid;  // Plug
+  const char* guid = kGuid;         // Plug
   PadButton button = PadButton::A;  // Down, Up
-  int code = -1;  // Plug, Down: the code expected; -1 none
+  int code = -1;                    // Plug, Down: the code expected; -1 none
 };
 
 struct LifeCase {
@@ -96,43 +94,48 @@ TEST_P(PadLives, GiveTheExpectedCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lives, PadLives,
-    testing::Values(
-        LifeCase{"EachPadItsOwnCodeInOrder", 48,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
-                  {Step::Plug, 2, kOtherGuid, PadButton::A, 0xB2},
-                  {Step::Down, 1, kGuid, PadButton::X, 0xB1},
-                  {Step::Down, 2, kGuid, PadButton::Y, 0xB2}}},
-        LifeCase{"ATwinUnpluggedAndBackKeepsItsCode", 48,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
-                  {Step::Plug, 2, kGuid, PadButton::A, 0xB2},
-                  {Step::Unplug, 1},
-                  {Step::Plug, 3, kOtherGuid, PadButton::A, 0xB3},  // a newcomer leaves the code alone
-                  {Step::Plug, 4, kGuid, PadButton::A, 0xB1},       // the twin back, under a new instance
-                  {Step::Down, 4, kGuid, PadButton::A, 0xB1}}},
-        LifeCase{"AnUnpluggedPadPressesNothing", 48,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Unplug, 0},
-                  {Step::Down, 0, kGuid, PadButton::A, -1}}},
-        LifeCase{"AHeldButtonIsOnePressAndRollingIsNoFaster", 48,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Down, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Down, 0, kGuid, PadButton::B, -1},  // A still held
-                  {Step::Up, 0, kGuid, PadButton::A},
-                  {Step::Down, 0, kGuid, PadButton::A, -1},  // B still held
-                  {Step::Up, 0, kGuid, PadButton::A},
-                  {Step::Up, 0, kGuid, PadButton::B},
-                  {Step::Down, 0, kGuid, PadButton::B, 0xB0}}},
-        LifeCase{"StartHeldDoesNotHoldTheBuzzer", 48,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Down, 0, kGuid, PadButton::Start, -1},
-                  {Step::Down, 0, kGuid, PadButton::A, 0xB0}}},
-        LifeCase{"APadBeyondTheCodesDoesNothing", 2,
-                 {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
-                  {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
-                  {Step::Plug, 2, kGuid, PadButton::A, -1},
-                  {Step::Down, 2, kGuid, PadButton::A, -1}}}),
+    testing::Values(LifeCase{"EachPadItsOwnCodeInOrder",
+                             48,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
+                              {Step::Plug, 2, kOtherGuid, PadButton::A, 0xB2},
+                              {Step::Down, 1, kGuid, PadButton::X, 0xB1},
+                              {Step::Down, 2, kGuid, PadButton::Y, 0xB2}}},
+                    LifeCase{"ATwinUnpluggedAndBackKeepsItsCode",
+                             48,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
+                              {Step::Plug, 2, kGuid, PadButton::A, 0xB2},
+                              {Step::Unplug, 1},
+                              {Step::Plug, 3, kOtherGuid, PadButton::A, 0xB3},  // a newcomer leaves the code alone
+                              {Step::Plug, 4, kGuid, PadButton::A, 0xB1},       // the twin back, under a new instance
+                              {Step::Down, 4, kGuid, PadButton::A, 0xB1}}},
+                    LifeCase{"AnUnpluggedPadPressesNothing",
+                             48,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Unplug, 0},
+                              {Step::Down, 0, kGuid, PadButton::A, -1}}},
+                    LifeCase{"AHeldButtonIsOnePressAndRollingIsNoFaster",
+                             48,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Down, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Down, 0, kGuid, PadButton::B, -1},  // A still held
+                              {Step::Up, 0, kGuid, PadButton::A},
+                              {Step::Down, 0, kGuid, PadButton::A, -1},  // B still held
+                              {Step::Up, 0, kGuid, PadButton::A},
+                              {Step::Up, 0, kGuid, PadButton::B},
+                              {Step::Down, 0, kGuid, PadButton::B, 0xB0}}},
+                    LifeCase{"StartHeldDoesNotHoldTheBuzzer",
+                             48,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Down, 0, kGuid, PadButton::Start, -1},
+                              {Step::Down, 0, kGuid, PadButton::A, 0xB0}}},
+                    LifeCase{"APadBeyondTheCodesDoesNothing",
+                             2,
+                             {{Step::Plug, 0, kGuid, PadButton::A, 0xB0},
+                              {Step::Plug, 1, kGuid, PadButton::A, 0xB1},
+                              {Step::Plug, 2, kGuid, PadButton::A, -1},
+                              {Step::Down, 2, kGuid, PadButton::A, -1}}}),
     [](const testing::TestParamInfo<LifeCase>& info) { return std::string(info.param.name); });
 
 TEST(PadBuzzers, PadsAndPhonesShareThePool) {

@@ -137,7 +137,8 @@ void WindowRun::type(char c) {
 
 std::optional<int> WindowRun::wait_end(std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
-  while (!g_done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (!g_done && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!g_done) {
     error_ = "the window did not end";
     return std::nullopt;

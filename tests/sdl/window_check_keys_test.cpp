@@ -41,7 +41,7 @@ TEST_F(WindowCheckKeys, APadHeldAndAPhonePressLightTogether) {
     ASSERT_TRUE(pad.wait_seen());
     ASSERT_TRUE(phone.press());
     std::this_thread::sleep_for(200ms);  // within the press's half second
-  }  // the pad unplugged while the window runs
+  }                                      // the pad unplugged while the window runs
   run->key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   EXPECT_EQ(run->wait_end(), 0) << run->error();
   EXPECT_NE(run->output().find("Most keys held at once: 2 (Buzzer2, Buzzer1)"), std::string::npos);

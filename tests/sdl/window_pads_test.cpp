@@ -59,8 +59,11 @@ TEST_F(WindowPads, EightPadsJoinAndRaceAndAReturningPadKeepsItsPlayer) {
   for (int p = 0; p < kPads; ++p) {
     ASSERT_TRUE(run.wait_said("Keys of player N° " + std::to_string(p + 1) + " ?")) << run.error();
     // Each pad by another button: any face or shoulder button is the buzzer.
-    static constexpr std::array kButtons = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-                                            SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    static constexpr std::array kButtons = {SDL_CONTROLLER_BUTTON_A,
+                                            SDL_CONTROLLER_BUTTON_B,
+                                            SDL_CONTROLLER_BUTTON_X,
+                                            SDL_CONTROLLER_BUTTON_Y,
+                                            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
                                             SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
     ASSERT_TRUE(pads[order[p]]->press(kButtons[p % kButtons.size()]));
     if (p == 2) {

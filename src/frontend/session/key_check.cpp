@@ -139,7 +139,8 @@ pc::TextScreen::Snapshot key_check_screen(const KeyCheck& check, int64_t now_us)
 
 std::string key_check_summary(const KeyCheck& check) {
   if (check.most() == 0) return "No key was pressed.";
-  return std::string(check.releases_seen() ? "Most keys held at once: " : "Most keys pressed within half a second: ") + std::to_string(check.most()) + " (" + join(check.most_keys()) + ")";
+  return std::string(check.releases_seen() ? "Most keys held at once: " : "Most keys pressed within half a second: ") +
+         std::to_string(check.most()) + " (" + join(check.most_keys()) + ")";
 }
 
 }  // namespace frontend

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
 #include "frontend/buzzers/buzzer_codes.h"
-#include "frontend/session/key_check.h"
 #include "frontend/party/key_names.h"
+#include "frontend/session/key_check.h"
 #include "frontend/session/session.h"
 #include "frontend/session/terminal_keys.h"
 #include "frontend/session/terminal_mode.h"
@@ -138,7 +138,8 @@ class TerminalKeyCheck {
     while (phones_.queued() >= 2) {
       const uint8_t first = phones_.read_key();
       const uint8_t code = phones_.read_key();
-      if (first == 0 && buzzers::is_buzzer_code(code)) check_.tap(key_id({true, code}), party::key_name(code, true), now_us());
+      if (first == 0 && buzzers::is_buzzer_code(code))
+        check_.tap(key_id({true, code}), party::key_name(code, true), now_us());
     }
   }
 

@@ -11,8 +11,8 @@
 
 #include "frontend/buzzers/buzzer_codes.h"
 #include "frontend/buzzers/phone_buzzers.h"
-#include "frontend/session/key_check.h"
 #include "frontend/party/key_names.h"
+#include "frontend/session/key_check.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/session.h"
 #include "frontend/window/join_card.h"

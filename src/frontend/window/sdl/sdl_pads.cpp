@@ -55,7 +55,9 @@ void SdlPads::look(int64_t now_us) {
   SDL_JoystickUpdate();
   if (moved_) last_move_us_ = now_us;
   moved_ = false;
-  const int64_t interval = open_.empty() ? kPlugLookUs : now_us - last_move_us_ < kStillAfterUs ? kBusyLookUs : kStillLookUs;
+  const int64_t interval = open_.empty()                            ? kPlugLookUs
+                           : now_us - last_move_us_ < kStillAfterUs ? kBusyLookUs
+                                                                    : kStillLookUs;
   next_look_us_ = now_us + interval;
 }
 

@@ -46,7 +46,7 @@ class SdlPads {
 
   bool on_ = false;
   int64_t next_look_us_ = 0;
-  bool moved_ = false;           // a button moved since the last look
+  bool moved_ = false;  // a button moved since the last look
   int64_t last_move_us_ = -1'000'000'000;
   PadBuzzers pads_;
   std::map<SDL_JoystickID, SDL_GameController*> open_;

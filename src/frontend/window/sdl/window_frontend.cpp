@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
-#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/session.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
