@@ -31,6 +31,8 @@ SdlPads::SdlPads(buzzers::CodePool& codes) : pads_(codes) {
   // Pads keep buzzing when the window loses the focus: a player's button is
   // no key typed into another program.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The window looks at the pads itself (look()), so that SDL's waits for
+  // events do not poll them every millisecond.
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "martelo: no gamepads (%s)\n", SDL_GetError());
