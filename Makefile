@@ -31,9 +31,9 @@ test: build
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|web_.*)$$'
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|web_.*)$$'
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -R '^e2e_window'
+	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys)$$'
 
 # Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
 fuzz: deps

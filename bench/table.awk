@@ -73,8 +73,26 @@ END {
   if (have(m)) row("Key to frame presented, window (Xvfb)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "< 16.7 ms", check(p < 16.7))
   else missing("Key to frame presented, window (Xvfb)", "< 16.7 ms", "no X server")
 
+  # Phones as buzzers, on loopback (bench/buzzer_bench.cpp).
+  m = get("BM_PhonePressToKeyboard", "median_us"); p = get("BM_PhonePressToKeyboard", "p99_us")
+  if (have(m)) row("Phone press on the socket to key in the queue", sprintf("median %.0f us, p99 %.0f us", m, p), "< 1 ms", check(p < 1000))
+  else missing("Phone press on the socket to key in the queue", "< 1 ms", "benchmark did not run")
+  # A phone's press lands in the same queue as the window's keys: to the frame
+  # it is the two delays one after the other (not measured in one run).
+  f = value["window" SUBSEP "key_to_frame_median_ms"]; q = value["window" SUBSEP "key_to_frame_p99_ms"]
+  if (have(m) && have(f)) row("Phone press to frame, window (sum of the two)", sprintf("median %.1f ms, p99 %.1f ms", m / 1000 + f, p / 1000 + q), "< 16.7 ms", check(p / 1000 + q < 16.7))
+  c = get("BM_TwentyPhonesMashing", "server_cpu_percent"); g = get("BM_TwentyPhonesMashing", "rss_growth_mb")
+  if (have(c)) row("20 phones mashing at 15/s, server CPU", sprintf("%.2f %% of a core (memory %+.1f MB)", c, g), "< 5 %", check(c < 5))
+  else missing("20 phones mashing at 15/s, server CPU", "< 5 %", "benchmark did not run")
+  c = get("BM_OnePhoneFlooding", "server_cpu_percent"); x = get("BM_OnePhoneFlooding", "dropped")
+  if (have(c)) row("... one of them flooding at 90/s", sprintf("%.2f %% of a core, %d presses dropped", c, x), "< 5 %", check(c < 5))
+
   d = value["dosbox" SUBSEP "idle_cpu_percent"]
   idle_row("window", "idle_cpu_percent", "Idle race CPU, 10 s, window (Xvfb)", have(d) ? sprintf(" (DOSBox polling: %.1f %%)", d) : "")
+  n = get("BM_WindowIdleRaceWithPads", "no_pad_cpu_percent")
+  if (have(n)) row("Idle race, window: no pad / 1 / 8 pads / in use", sprintf("%.2f / %.2f / %.2f / %.2f %% of a core", n, \
+    get("BM_WindowIdleRaceWithPads", "one_pad_cpu_percent"), get("BM_WindowIdleRaceWithPads", "eight_pads_cpu_percent"), \
+    get("BM_WindowIdleRaceWithPads", "pads_in_use_cpu_percent")), "", "")
   idle_row("window", "setup_idle_cpu_percent", "Waiting at the first question, window", "")
   idle_row("window", "results_idle_cpu_percent", "Waiting at the results, window", "")
   idle_row("terminal", "idle_cpu_percent", "Idle race CPU, 10 s, terminal (tmux)", "")

@@ -1,8 +1,9 @@
-// Bytes typed at a terminal, any of them (kitty protocol events too): the
-// decoder gives at most one key per byte (plus the Esc that a flush lets
-// go), extended keys only with scan codes of keys the BIOS has, never a lone
-// code 0 (the game would take the next key as its second half), and holds
-// nothing after a flush.
+// Bytes typed at a terminal, any of them (kitty protocol events too), with
+// releases reported (the keyboard check) and not: the decoder gives at most
+// one key per byte (plus the Esc that a flush lets go), extended keys only
+// with scan codes of keys the BIOS has, never a lone code 0 (the game would
+// take the next key as its second half), no release unless asked for, and
+// holds nothing after a flush.
 #include <set>
 #include <vector>
 
@@ -29,10 +30,10 @@ std::set<uint8_t> scan_codes() {
 
 const std::set<uint8_t> kScanCodes = scan_codes();
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The bytes through a decoder, releases reported or not: the checks above.
+void check_decoder(const uint8_t* data, size_t size, bool releases) {
   frontend::TerminalKeyDecoder decoder;
+  decoder.report_releases(releases);
   std::vector<frontend::TerminalKey> keys;
   for (size_t i = 0; i < size; ++i) {
     // FFh, which no terminal sends, stands for the pause after which the
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& k : keys) {
     if (k.extended) FUZZ_CHECK(kScanCodes.count(k.code) == 1);
     if (!k.extended) FUZZ_CHECK(k.code != 0);
+    if (!releases) FUZZ_CHECK(!k.released);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  check_decoder(data, size, false);
+  check_decoder(data, size, true);  // the keyboard check's
   return 0;
 }

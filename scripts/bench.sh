@@ -45,6 +45,13 @@ else
   echo "Xvfb, xdotool or ImageMagick is missing (scripts/install-deps.sh installs them): the window's rows are skipped."
 fi
 
+if [ -x "$build/bench/martelo_bench_pads" ] && command -v Xvfb >/dev/null 2>&1; then
+  echo "The window with virtual pads under Xvfb (about 30 s) ..."
+  "$root/tests/sdl/in_xvfb.sh" "$build/bench/martelo_bench_pads" --benchmark_color=false \
+    --figures="$out/window-pads.tsv" >>"$out/benchmarks.txt" 2>&1 || echo "The pads' benchmark failed: its row is skipped."
+  if [ -f "$out/window-pads.tsv" ]; then cat "$out/window-pads.tsv" >>"$MARTELO_FIGURES"; fi
+fi
+
 echo "The terminal in tmux (about 35 s) ..."
 sh "$root/scripts/measure-terminal.sh" "$build" | tee "$out/terminal.txt"
 

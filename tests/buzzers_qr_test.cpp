@@ -1,5 +1,5 @@
-// The join QR code: decoded back by a reader (zbar), as the window's grid
-// and as the terminal's text.
+// The join QR code: decoded back by a reader (zbar), as the window's grid,
+// as the terminal's text and as the window's join card in the legend strip.
 #include <gtest/gtest.h>
 #include <zbar.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/buzzers/qr.h"
+#include "frontend/window/join_card.h"
 
 namespace frontend::buzzers {
 namespace {
@@ -99,6 +100,37 @@ TEST(JoinQrCode, AsTerminalTextReadsBack) {
   }
   EXPECT_EQ(decode(positive, side * kScale, side * kScale), std::vector<std::string>{kUrl});
 }
+
+// The card in strips of the window's sizes (the strip is 3/10 of the
+// picture's height wide): the code reads back, with the address under it.
+class JoinCardInStrip : public testing::TestWithParam<Size> {};
+
+TEST_P(JoinCardInStrip, ReadsBackWithTheAddressUnderIt) {
+  const Size size = GetParam();
+  const JoinCard card = make_join_card(make_qr(kUrl), kUrl, "482915");
+  EXPECT_EQ(card.lines, (std::vector<std::string>{"Phones: scan", "or open", "192.168.1.20:8079", "code 482915"}));
+  const Pixel black = text_colour(0);
+  std::vector<Pixel> strip(static_cast<std::size_t>(size.w) * size.h, black);
+  draw_join_card(card, size, strip.data());
+  std::vector<uint8_t> grey;
+  for (Pixel p : strip) grey.push_back(static_cast<uint8_t>(p & 0xFF));
+  EXPECT_EQ(decode(grey, size.w, size.h), std::vector<std::string>{kUrl});
+  // The code takes the top part; text lies below its last white row.
+  int code_bottom = 0, text_rows = 0;
+  for (int y = 0; y < size.h; ++y) {
+    int lit = 0;
+    for (int x = 0; x < size.w; ++x) lit += strip[static_cast<std::size_t>(y) * size.w + x] != black;
+    if (lit >= size.w / 2) code_bottom = y;
+    else if (lit > 0 && y > code_bottom) ++text_rows;
+  }
+  EXPECT_LT(code_bottom, size.h * 3 / 4);
+  EXPECT_GE(text_rows, 4 * 10) << "four lines of text under the code";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JoinCardInStrip, testing::Values(Size{216, 720}, Size{144, 480}, Size{324, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
 

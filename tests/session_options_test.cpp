@@ -38,6 +38,8 @@ TEST(Options, DefaultsAndSwitches) {
   EXPECT_TRUE(parse({"--typematic"}).options.key_repeat);
   EXPECT_TRUE(o.legend) << "who is who, unless asked";
   EXPECT_FALSE(parse({"--no-legend"}).options.legend);
+  EXPECT_FALSE(o.check_keys);
+  EXPECT_TRUE(parse({"--check-keys", "--terminal"}).options.check_keys);
   o = parse({"--no-gus", "--headless", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
   EXPECT_TRUE(o.headless);
@@ -72,6 +74,8 @@ TEST(Options, HelpVersionAndErrors) {
       {{"--keys", "k.txt", "--terminal"}, "--keys plays a key script headless; it cannot go with --terminal"},
       {{"--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
       {{"--terminal", "--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
+      {{"--check-keys", "--headless"}, "--check-keys needs a window or a terminal"},
+      {{"--keys", "k.txt", "--check-keys"}, "--check-keys needs a window or a terminal"},
   };
   for (const auto& [args, message] : errors) {
     const auto cmd = parse(args);

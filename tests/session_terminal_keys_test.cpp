@@ -155,4 +155,24 @@ TEST(TerminalKeys, HoldsAnEscUntilItKnowsWhatFollows) {
   EXPECT_EQ(keys, (std::vector<TerminalKey>{{true, 0x48}}));
 }
 
+// With releases asked for (the keyboard check): each release as its key's
+// codes, marked; repeats still dropped.
+TEST(TerminalKeys, ReportsReleasesWhenAskedFor) {
+  const TerminalKey released_a{false, 'a', true};
+  const std::pair<const char*, Keys> cases[] = {
+      {"\x1b[97;;97u\x1b[97;1:2;97u\x1b[97;1:3u", {ascii('a'), released_a}},
+      {"\x1b[1;1:3A", {{true, 0x48, true}}},
+      {"\x1b[13;1:3u", {{false, 13, true}}},
+      {"\x1b[15;1:3~", {{true, 0x3F, true}}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(bytes);
+    frontend::TerminalKeyDecoder d;
+    d.report_releases(true);
+    Keys keys;
+    for (char c : std::string(bytes)) d.feed(static_cast<uint8_t>(c), keys);
+    EXPECT_EQ(keys, expected);
+  }
+}
+
 }  // namespace

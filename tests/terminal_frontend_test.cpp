@@ -118,4 +118,47 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
   }
 }
 
+// --check-keys in a terminal that reports no releases: presses light their
+// keys for a moment, the screen says releases cannot be seen, Esc leaves it
+// and puts the terminal back, and the most keys pressed together are told.
+TEST(TerminalSession, KeyCheckShowsPressesAndSaysReleasesCannotBeSeen) {
+  const testing_support::TempDir dir;
+  PtyRun run(dir.path(), {MARTELO_BINARY, "--check-keys", "--terminal", "--no-gus"});
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for("Releases cannot be seen here")) << run.output();
+  run.type("asd");
+  // The count in yellow: three keys within half a second.
+  EXPECT_TRUE(run.wait_for("Pressed now: \x1b[0;93;40m3")) << run.output();
+  run.type("\x1b");
+  EXPECT_EQ(run.finish(), 0);
+  const auto left = run.output().rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(run.output().find("Most keys pressed within half a second: 3 (a, s, d)", left), std::string::npos)
+      << run.output().substr(left);
+}
+
+// --check-keys in a terminal with key events: keys light while held, a
+// release puts its key out, and the most held at once is told.
+TEST(TerminalSession, KeyCheckWithKeyEventsShowsHeldKeys) {
+  const testing_support::TempDir dir;
+  auto press = [](char c) { return "\x1b[" + std::to_string(c) + ";;" + std::to_string(c) + "u"; };
+  auto release = [](char c) { return "\x1b[" + std::to_string(c) + ";1:3u"; };
+  PtyRun run(dir.path(), {MARTELO_BINARY, "--check-keys", "--terminal", "--no-gus"});
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for("\x1b[?u\x1b[c")) << "asked whether the terminal has key events";
+  run.type("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(run.wait_for("Held now: \x1b[0;93;40m0")) << run.output();
+  run.type(press('a') + press('s') + press('d'));
+  ASSERT_TRUE(run.wait_for("Held now: \x1b[0;93;40m3")) << run.output();
+  run.type(release('s'));
+  ASSERT_TRUE(run.wait_for("Held now: \x1b[0;93;40m2")) << run.output();
+  EXPECT_EQ(run.output().find("Releases cannot be seen"), std::string::npos);
+  run.type(release('a') + release('d') + "\x1b[27u");
+  EXPECT_EQ(run.finish(), 0);
+  const auto left = run.output().rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(run.output().find("Most keys held at once: 3 (a, s, d)", left), std::string::npos)
+      << run.output().substr(left);
+}
+
 }  // namespace

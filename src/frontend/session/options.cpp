@@ -58,6 +58,7 @@ ParsedCommandLine check_combination(ParsedCommandLine result, bool keys_given) {
   if (o.audio_out_file && !o.headless) {
     return fail("--audio-out records the sound card in the headless mode only (with --headless or --keys)");
   }
+  if (o.check_keys && o.headless) return fail("--check-keys needs a window or a terminal, not --headless or --keys");
   return result;
 }
 
@@ -122,6 +123,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.record_file.reset();
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
+    } else if (name == "--check-keys" && needs_no_value()) {
+      o.check_keys = true;
     } else if (name == "--buzzers" && needs_no_value()) {
       if (!o.buzzers) o.buzzers = BuzzerSetting{};
     } else if (name == "--buzzers-port" || name == "--buzzers-bind") {
@@ -237,6 +240,9 @@ std::string usage_text() {
          "                       free port); implies --buzzers\n"
          "  --buzzers-bind ADDR  the address it listens on (default 0.0.0.0, every\n"
          "                       interface); implies --buzzers\n"
+         "  --check-keys         a screen that lights every key held at once (and\n"
+         "                       every buzzer pressed), to find keys the keyboard\n"
+         "                       takes together; Esc leaves it\n"
          "  -h, --help, --version\n"
          "\n"
          "--headless and --terminal are two modes: one at most. Without either,\n"

@@ -42,6 +42,7 @@ struct Options {
   std::optional<std::filesystem::path> record_file;
   // --chart: the charts here rather than beside the history.
   std::optional<std::filesystem::path> chart_file;
+  bool check_keys = false;  // the keyboard check instead of the game
   std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 

@@ -245,8 +245,11 @@ void TerminalKeyDecoder::finish_csi(std::vector<TerminalKey>& out) {
   const std::optional<Csi> csi = parse_csi(held_);
   // The terminal's replies to questions (a private marker) are no keys.
   if (!csi || csi->marker != 0) return;
-  // Only presses: a held key's repeats and every release are dropped.
-  if (csi->number(1, 1, 1) != 1) return;
+  // Only presses: a held key's repeats and every release are dropped
+  // (releases are kept when asked for).
+  const long event = csi->number(1, 1, 1);
+  const bool released = event == 3 && report_releases_;
+  if (event != 1 && !released) return;
   const long modifiers = csi->number(1, 0, 1) - 1;
   KeyPress press;
   press.state = modifiers > 0 ? key_state(static_cast<unsigned long>(modifiers)) : 0;
@@ -282,11 +285,11 @@ void TerminalKeyDecoder::finish_csi(std::vector<TerminalKey>& out) {
     codes = translator.text(text);
   }
   if (codes.size() == 2 && codes[0] == 0) {
-    out.push_back({true, codes[1]});
+    out.push_back({true, codes[1], released});
     return;
   }
   for (uint8_t c : codes) {
-    if (c != 0) out.push_back({false, c});
+    if (c != 0) out.push_back({false, c, released});
   }
 }
 

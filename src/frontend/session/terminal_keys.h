@@ -24,6 +24,7 @@ namespace frontend {
 struct TerminalKey {
   bool extended = false;  // read as 0, then `code` (a scan code)
   uint8_t code = 0;
+  bool released = false;  // the key came up (only when releases are asked for)
   friend bool operator==(const TerminalKey&, const TerminalKey&) = default;
 };
 
@@ -36,6 +37,10 @@ class TerminalKeyDecoder {
   // No more bytes came in time: what is held is taken as typed (a lone ESC
   // is Esc; an incomplete sequence is dropped after its Esc).
   void flush(std::vector<TerminalKey>& out);
+  // Releases too, for a terminal with key events (the keyboard check): each
+  // as the codes of its press without the layout's text, so with the
+  // modifiers held at the release.
+  void report_releases(bool on) { report_releases_ = on; }
 
  private:
   void finish_sequence(std::vector<TerminalKey>& out);
@@ -44,6 +49,7 @@ class TerminalKeyDecoder {
 
   std::string held_;
   bool last_was_cr_ = false;
+  bool report_releases_ = false;
 };
 
 }  // namespace frontend

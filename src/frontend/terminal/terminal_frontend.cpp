@@ -23,6 +23,7 @@
 #include "frontend/session/terminal_mode.h"
 #include "frontend/session/race_legend.h"
 #include "frontend/terminal/half_block.h"
+#include "frontend/terminal/terminal_key_check.h"
 #include "frontend/terminal/terminal_legend.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -248,6 +249,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
       return pc::exit_status::kUsage;
     }
   }
+  if (options.check_keys) return run_terminal_key_check(options);
   pc::RealClock clock;
   Session session(options, clock);
   pc::Machine& machine = session.machine();

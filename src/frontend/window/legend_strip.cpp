@@ -14,6 +14,7 @@ bool LegendStrip::update(const pc::Machine& machine, Size size) {
   const LegendLayout layout =
       layout_legend(legend_.lanes(), legend_.geometry(), size.w, size.h, {kGlyphWidth * scale, kGlyphHeight * scale});
   render_legend(layout, size.w, size.h, pixels_.data());
+  if (join_card_ && legend_.lanes().empty()) draw_join_card(*join_card_, size, pixels_.data());
   return true;
 }
 

@@ -3,11 +3,13 @@
 // when the lanes, the places or the size changed.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "frontend/session/race_legend.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/window/display_geometry.h"
+#include "frontend/window/join_card.h"
 
 namespace pc {
 class Machine;
@@ -20,12 +22,15 @@ class LegendStrip {
   // Looks at the game; true when the strip's pixels changed.
   bool update(const pc::Machine& machine, Size size);
   const Pixel* pixels() const { return pixels_.data(); }
+  // The phones' join card, shown while no race lanes are (the setup).
+  void set_join_card(JoinCard card) { join_card_ = std::move(card); }
   Size size() const { return size_; }
 
  private:
   RaceLegend legend_;
   Size size_;
   std::vector<Pixel> pixels_;
+  std::optional<JoinCard> join_card_;
 };
 
 }  // namespace frontend

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/session/held_output.h"
+#include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/key_translation.h"
 #include "frontend/session/screen_picture.h"
 #include "frontend/session/screen_watch.h"
@@ -20,8 +21,10 @@
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/game_thread.h"
+#include "frontend/window/sdl/key_check_window.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
+#include "frontend/window/sdl/sdl_pads.h"
 #include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
 #include "pc/exit_status.h"
@@ -56,6 +59,9 @@ int64_t now_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// The sooner of two waits in milliseconds, -1 standing for no end.
+int earliest_ms(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
 void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
   if (codes.size() == 2 && codes[0] == 0) {
@@ -105,10 +111,15 @@ class WindowSession {
         machine_(session.machine()),
         display_(display),
         game_(game),
+        pads_(session.buzzer_codes()),
         typematic_(TypematicRate{}, session.options().key_repeat),
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
-        frame_interval_us_(display.frame_interval_us()) {}
+        frame_interval_us_(display.frame_interval_us()) {
+    if (auto* phones = session.phones()) {
+      legend_.set_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()));
+    }
+  }
   ~WindowSession() { game_.set_audio(nullptr); }
 
   int run();
@@ -128,6 +139,7 @@ class WindowSession {
   pc::Machine& machine_;
   Display& display_;
   GameThread& game_;
+  SdlPads pads_;
   KeyTranslator translator_;
   Typematic typematic_;
   ScreenWatch watch_;
@@ -207,6 +219,9 @@ void WindowSession::handle(const SDL_Event& event) {
     look_pending_ = true;
     return;
   }
+  // A pad's buzzer is a key for the game, not for the results or the
+  // session's own questions.
+  if (const auto code = pads_.handle(event); code && ended_us_ < 0) send({0, *code});
   switch (event.type) {
     case SDL_QUIT:
       close();
@@ -333,12 +348,13 @@ int WindowSession::run() {
 
   while (!leave_) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_timeout_ms(now_us())) != 0) {
+    if (SDL_WaitEventTimeout(&event, earliest_ms(wait_timeout_ms(now_us()), pads_.look_in_ms(now_us()))) != 0) {
       handle(event);
       // Every waiting event, in order: no press is dropped or merged.
       while (!leave_ && SDL_PollEvent(&event) != 0) handle(event);
     }
     const int64_t now = now_us();
+    pads_.look(now);
     for (const auto& codes : typematic_.due(now)) {
       if (ended_us_ < 0) send(codes);
     }
@@ -386,7 +402,31 @@ bool open_display_driver(std::string& error) {
 
 }  // namespace
 
+// The keyboard check plays no game: a window and a session for its buzzers.
+std::optional<int> run_key_check_window(const Options& options) {
+  if (std::string error; !open_display_driver(error)) {
+    std::fprintf(stderr, "martelo: no display (%s); the keyboard check runs in the terminal\n", error.c_str());
+    return std::nullopt;
+  }
+  int status = 0;
+  {
+    Display display(options.legend);
+    if (!display.ok()) {
+      std::fprintf(stderr, "martelo: cannot open a window (%s); the keyboard check runs in the terminal\n",
+                   display.error().c_str());
+      SDL_Quit();
+      return std::nullopt;
+    }
+    pc::RealClock clock;
+    Session session(options, clock);
+    status = run_key_check(session, display);
+  }
+  SDL_Quit();
+  return status;
+}
+
 std::optional<int> run_window(const Options& options) {
+  if (options.check_keys) return run_key_check_window(options);
   pc::RealClock clock;
   HeldOutput held;
   auto make_session = [&options, &clock, &held] {
