@@ -22,36 +22,9 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/window_test_lib.sh"
+start_xvfb 1024x600
 
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-
-wait_for() {
-  n=0
-  until eval "$1"; do
-    n=$((n + 1))
-    [ $n -gt "$2" ] && fail "timed out waiting for: $1"
-    kill -0 "$game_pid" 2>/dev/null || fail "martelo ended early, waiting for: $1"
-    sleep 0.1
-  done
-}
 said() { grep -q "$1" "$work/out.txt"; }
 start() {
   cd "$work"
