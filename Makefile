@@ -23,7 +23,8 @@ test: build
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The unit and end-to-end tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. The window tests run there without leak
+# UndefinedBehaviorSanitizer. The tests that open SDL's video (the window's,
+# and the fallback when no display answers) run there without leak
 # detection: SDL and X11 leave allocations behind at exit whose stacks the
 # sanitizer cannot walk (the libraries have no frame pointers), so they can
 # be neither told apart from ours nor suppressed by name; every other
@@ -31,9 +32,9 @@ test: build
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|web_.*)$$'
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|e2e_no_display|web_.*)$$'
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys)$$'
+	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys|e2e_no_display)$$'
 
 # Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
 fuzz: deps
