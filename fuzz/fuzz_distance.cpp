@@ -1,7 +1,8 @@
 // The race distance argument, any text: the program refuses (status 2,
 // before anything is printed on the console) every argument but a whole
-// number from 1 to 32767; an accepted one goes on to the start-up, which
-// here stops at once on the missing pictures (status 1).
+// number from 1 to 32766 (32767 would wrap the finisher's position); an
+// accepted one goes on to the start-up, which here stops at once on the
+// missing pictures (status 1).
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ bool accepted(const std::string& text) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
-    if (value > 32767) return false;
+    if (value > 32766) return false;
   }
   return value >= 1;
 }
