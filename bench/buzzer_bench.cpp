@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/buzzer_server.h"
 #include "frontend/buzzers/code_pool.h"
 #include "pc/halt.h"

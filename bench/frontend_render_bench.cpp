@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "frontend/window/resampler.h"
-#include "frontend/session/screen_picture.h"
-#include "frontend/session/screen_watch.h"
+#include "frontend/sound/resampler.h"
+#include "frontend/picture/screen_picture.h"
+#include "frontend/picture/screen_watch.h"
 #include "frontend/window/sharp_scaler.h"
 #include "frontend/terminal/half_block.h"
 #include "pc/bus.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/screen_picture.h"
-#include "frontend/session/screen_watch.h"
+#include "frontend/picture/screen_picture.h"
+#include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
 #include "pc/clock.h"
 #include "pc/gf1.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "frontend/session/terminal_keys.h"
+#include "frontend/keys/terminal_keys.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -45,7 +45,7 @@ endforeach()
 get_filename_component(font_name "${FONT}" NAME)
 file(WRITE "${OUT}.tmp"
   "// Generated at build time from ${font_name}; do not edit.\n"
-  "#include \"frontend/session/font_8x16.h\"\n\n"
+  "#include \"frontend/picture/font_8x16.h\"\n\n"
   "namespace frontend {\n\n"
   "const std::array<uint8_t, kFontBytes> kFont8x16 = {\n${bytes}};\n\n"
   "}  // namespace frontend\n")

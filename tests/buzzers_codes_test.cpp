@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_codes.h"
-#include "frontend/session/key_translation.h"
-#include "frontend/session/terminal_keys.h"
+#include "frontend/keys/buzzer_codes.h"
+#include "frontend/keys/key_translation.h"
+#include "frontend/keys/terminal_keys.h"
 #include "frontend/headless/key_script.h"
 #include "pc/cp437.h"
 

@@ -4,7 +4,7 @@
 
 #include "frontend/party/chart_files.h"
 #include "frontend/party/csv.h"
-#include "frontend/party/key_names.h"
+#include "frontend/keys/key_names.h"
 #include "frontend/party/results_text.h"
 
 namespace {

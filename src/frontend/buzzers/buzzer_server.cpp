@@ -7,7 +7,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/http_session.h"
 #include "frontend/buzzers/join_code.h"
 #include "frontend/buzzers/lan_address.h"

@@ -1,6 +1,6 @@
 #include "frontend/buzzers/phone_buzzers.h"
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/player_colours.h"
 
 namespace frontend::buzzers {

@@ -7,8 +7,8 @@
 
 #include "frontend/headless/key_script.h"
 #include "frontend/session/session.h"
-#include "frontend/session/stdin_keys.h"
-#include "frontend/session/terminal_mode.h"
+#include "frontend/keys/stdin_keys.h"
+#include "frontend/keys/terminal_mode.h"
 #include "pc/exit_status.h"
 
 namespace frontend {

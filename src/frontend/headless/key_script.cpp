@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
 

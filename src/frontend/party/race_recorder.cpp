@@ -1,6 +1,6 @@
 #include "frontend/party/race_recorder.h"
 
-#include "frontend/party/key_names.h"
+#include "frontend/keys/key_names.h"
 #include "pc/machine.h"
 #include "game/race/race.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/wav_writer.h"
+#include "frontend/files/wav_writer.h"
 
 namespace pc {
 class Gf1;

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/session/audio_capture.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
 #include "pc/exit_status.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 
 namespace frontend::terminal {
 

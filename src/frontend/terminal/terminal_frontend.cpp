@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/session/screen_picture.h"
-#include "frontend/session/screen_watch.h"
+#include "frontend/picture/screen_picture.h"
+#include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
-#include "frontend/session/stdin_keys.h"
-#include "frontend/session/terminal_mode.h"
-#include "frontend/session/race_legend.h"
+#include "frontend/keys/stdin_keys.h"
+#include "frontend/keys/terminal_mode.h"
+#include "frontend/picture/race_legend.h"
 #include "frontend/terminal/half_block.h"
 #include "frontend/terminal/terminal_key_check.h"
 #include "frontend/terminal/terminal_legend.h"

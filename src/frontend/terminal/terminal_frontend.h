@@ -6,7 +6,7 @@
 // no picture is drawn.
 #pragma once
 
-#include "frontend/session/audio_output.h"
+#include "frontend/sound/audio_output.h"
 #include "frontend/session/options.h"
 
 namespace frontend::terminal {

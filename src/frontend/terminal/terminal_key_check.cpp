@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_codes.h"
-#include "frontend/party/key_names.h"
-#include "frontend/session/key_check.h"
+#include "frontend/keys/buzzer_codes.h"
+#include "frontend/keys/key_names.h"
+#include "frontend/keys/key_check.h"
 #include "frontend/session/session.h"
-#include "frontend/session/terminal_keys.h"
-#include "frontend/session/terminal_mode.h"
+#include "frontend/keys/terminal_keys.h"
+#include "frontend/keys/terminal_mode.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 #include "pc/keyboard.h"

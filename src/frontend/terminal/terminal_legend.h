@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/legend.h"
+#include "frontend/picture/legend.h"
 #include "frontend/terminal/half_block.h"
 
 namespace frontend::terminal {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/window/resampler.h"
+#include "frontend/sound/resampler.h"
 
 namespace pc {
 class Gf1;

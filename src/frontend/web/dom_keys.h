@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontend/session/key_translation.h"
+#include "frontend/keys/key_translation.h"
 
 namespace frontend::web {
 

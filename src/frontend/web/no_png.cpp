@@ -1,7 +1,7 @@
 // The WebAssembly builds write no PNG (libpng is not built for them): the
 // page saves its pictures through the canvas, and the node build is for
 // comparing console output and sound.
-#include "frontend/session/screenshot.h"
+#include "frontend/files/screenshot.h"
 
 namespace frontend {
 

@@ -1,6 +1,6 @@
 #include "frontend/web/screen_frame.h"
 
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 #include "pc/vga.h"
 
 namespace frontend::web {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/session/screen_watch.h"
+#include "frontend/picture/screen_watch.h"
 
 namespace pc {
 class Vga;

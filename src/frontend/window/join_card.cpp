@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "frontend/session/font_8x16.h"
-#include "frontend/session/legend.h"
+#include "frontend/picture/font_8x16.h"
+#include "frontend/picture/legend.h"
 
 namespace frontend {
 

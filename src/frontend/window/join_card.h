@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/buzzers/qr.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/window/display_geometry.h"
 
 namespace frontend {

@@ -1,6 +1,6 @@
 #include "frontend/window/legend_strip.h"
 
-#include "frontend/session/font_8x16.h"
+#include "frontend/picture/font_8x16.h"
 
 namespace frontend {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/session/race_legend.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/race_legend.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/window/display_geometry.h"
 #include "frontend/window/join_card.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "frontend/window/display_geometry.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 
 namespace frontend {
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/session/audio_output.h"
-#include "frontend/session/held_output.h"
+#include "frontend/sound/audio_output.h"
+#include "frontend/window/held_output.h"
 #include "frontend/session/session.h"
 
 namespace frontend::sdl {

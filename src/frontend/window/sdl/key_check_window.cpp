@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/phone_buzzers.h"
-#include "frontend/party/key_names.h"
-#include "frontend/session/key_check.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/keys/key_names.h"
+#include "frontend/keys/key_check.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/session/session.h"
 #include "frontend/window/join_card.h"
 #include "frontend/window/sdl/sdl_pads.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "frontend/session/audio_output.h"
-#include "frontend/window/resampler.h"
+#include "frontend/sound/audio_output.h"
+#include "frontend/sound/resampler.h"
 
 namespace pc {
 class Gf1;

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "frontend/session/key_translation.h"
+#include "frontend/keys/key_translation.h"
 
 namespace frontend::sdl {
 

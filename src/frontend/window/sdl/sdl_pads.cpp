@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 
 namespace frontend::sdl {
 

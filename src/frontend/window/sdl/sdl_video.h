@@ -13,7 +13,7 @@
 #include <string>
 
 #include "frontend/window/display_geometry.h"
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/window/sharp_scaler.h"
 
 namespace frontend::sdl {

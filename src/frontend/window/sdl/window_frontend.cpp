@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/session/held_output.h"
+#include "frontend/window/held_output.h"
 #include "frontend/buzzers/phone_buzzers.h"
-#include "frontend/session/key_translation.h"
-#include "frontend/session/screen_picture.h"
-#include "frontend/session/screen_watch.h"
+#include "frontend/keys/key_translation.h"
+#include "frontend/picture/screen_picture.h"
+#include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"

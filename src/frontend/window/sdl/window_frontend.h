@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "frontend/session/audio_output.h"
+#include "frontend/sound/audio_output.h"
 #include "frontend/session/options.h"
 
 namespace frontend::sdl {

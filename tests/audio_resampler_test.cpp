@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frontend/window/resampler.h"
+#include "frontend/sound/resampler.h"
 
 namespace frontend {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/session/held_output.h"
+#include "frontend/window/held_output.h"
 
 namespace frontend {
 

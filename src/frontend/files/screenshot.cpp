@@ -1,11 +1,11 @@
-#include "frontend/session/screenshot.h"
+#include "frontend/files/screenshot.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "frontend/session/replacing_file.h"
+#include "frontend/files/replacing_file.h"
 #include "pc/vga.h"
 
 namespace frontend {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/session/held_output.h"
+#include "frontend/window/held_output.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 

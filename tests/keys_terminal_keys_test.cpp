@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/terminal_keys.h"
+#include "frontend/keys/terminal_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/session/wav_writer.h"
+#include "frontend/files/wav_writer.h"
 
 #include <array>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "frontend/session/terminal_mode.h"
+#include "frontend/keys/terminal_mode.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "frontend/session/keyboard_protocol.h"
+#include "frontend/keys/keyboard_protocol.h"
 
 namespace frontend {
 

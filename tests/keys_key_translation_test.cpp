@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frontend/session/key_translation.h"
+#include "frontend/keys/key_translation.h"
 
 namespace frontend {
 namespace {

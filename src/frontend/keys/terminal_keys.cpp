@@ -1,9 +1,9 @@
-#include "frontend/session/terminal_keys.h"
+#include "frontend/keys/terminal_keys.h"
 
 #include <optional>
 
-#include "frontend/buzzers/buzzer_codes.h"
-#include "frontend/session/key_translation.h"
+#include "frontend/keys/buzzer_codes.h"
+#include "frontend/keys/key_translation.h"
 #include "pc/cp437.h"
 
 namespace frontend {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "frontend/session/terminal_keys.h"
+#include "frontend/keys/terminal_keys.h"
 
 namespace pc {
 class Keyboard;

@@ -1,9 +1,9 @@
-#include "frontend/session/legend.h"
+#include "frontend/picture/legend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/session/font_8x16.h"
+#include "frontend/picture/font_8x16.h"
 #include "pc/cp437.h"
 
 namespace frontend {

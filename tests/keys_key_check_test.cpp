@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/key_check.h"
+#include "frontend/keys/key_check.h"
 
 namespace frontend {
 namespace {

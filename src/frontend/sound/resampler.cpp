@@ -1,4 +1,4 @@
-#include "frontend/window/resampler.h"
+#include "frontend/sound/resampler.h"
 
 namespace frontend {
 

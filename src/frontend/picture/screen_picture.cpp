@@ -1,10 +1,10 @@
-#include "frontend/session/screen_picture.h"
+#include "frontend/picture/screen_picture.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "frontend/session/font_8x16.h"
-#include "frontend/session/screenshot.h"
+#include "frontend/picture/font_8x16.h"
+#include "frontend/files/screenshot.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/session/screen_watch.h"
+#include "frontend/picture/screen_watch.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontend/session/keyboard_protocol.h"
+#include "frontend/keys/keyboard_protocol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/session/keyboard_protocol.h"
+#include "frontend/keys/keyboard_protocol.h"
 
 namespace frontend {
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/session/replacing_file.h"
+#include "frontend/files/replacing_file.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/session/key_check.h"
+#include "frontend/keys/key_check.h"
 
 #include <algorithm>
 

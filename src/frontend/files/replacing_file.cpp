@@ -1,4 +1,4 @@
-#include "frontend/session/replacing_file.h"
+#include "frontend/files/replacing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "frontend/session/stdin_keys.h"
+#include "frontend/keys/stdin_keys.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "frontend/session/terminal_mode.h"
+#include "frontend/keys/terminal_mode.h"
 #include "pc/exit_status.h"
 #include "pc/keyboard.h"
 

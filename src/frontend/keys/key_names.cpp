@@ -1,9 +1,9 @@
-#include "frontend/party/key_names.h"
+#include "frontend/keys/key_names.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "pc/cp437.h"
 
 namespace party {

@@ -1,6 +1,6 @@
-#include "frontend/session/race_legend.h"
+#include "frontend/picture/race_legend.h"
 
-#include "frontend/party/key_names.h"
+#include "frontend/keys/key_names.h"
 #include "game/race/race.h"
 #include "pc/machine.h"
 

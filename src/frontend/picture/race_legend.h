@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "frontend/session/legend.h"
+#include "frontend/picture/legend.h"
 
 namespace pc {
 class Machine;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "frontend/session/font_8x16.h"
-#include "frontend/session/screen_picture.h"
-#include "frontend/session/screen_watch.h"
-#include "frontend/session/screenshot.h"
+#include "frontend/picture/font_8x16.h"
+#include "frontend/picture/screen_picture.h"
+#include "frontend/picture/screen_watch.h"
+#include "frontend/files/screenshot.h"
 #include "pc/bus.h"
 #include "pc/vga.h"
 #include "support/temp_dir.h"

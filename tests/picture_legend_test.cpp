@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/session/font_8x16.h"
-#include "frontend/session/legend.h"
+#include "frontend/picture/font_8x16.h"
+#include "frontend/picture/legend.h"
 
 namespace frontend {
 namespace {

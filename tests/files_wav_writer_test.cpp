@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "frontend/session/wav_writer.h"
+#include "frontend/files/wav_writer.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "frontend/session/key_translation.h"
+#include "frontend/keys/key_translation.h"
 
-#include "frontend/buzzers/buzzer_codes.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "pc/cp437.h"
 
 namespace frontend {
