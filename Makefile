@@ -53,12 +53,12 @@ build: deps
 # The game for a browser tab: a folder of static files in $(WEB_BUILD)/site
 # (the page, the WebAssembly module, the game's data files from the native
 # generator), and the headless program for node that the tests compare with
-# the native one. Debian's Emscripten finds its JavaScript modules through
-# NODE_PATH.
+# the native one: the same CMakeLists.txt configured with emcmake. Debian's
+# Emscripten finds its JavaScript modules through NODE_PATH.
 web: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target martelo_data
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S src/frontend/web -B $(WEB_BUILD) \
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DMARTELO_DATA_DIR=$(abspath $(BUILD))/data
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
