@@ -1,27 +1,38 @@
 #include "support/gf1_ports.h"
 
+#include "pc/gf1_registers.h"
+
 namespace testing_support {
 
-void Gf1Ports::select_voice(uint8_t voice) { bus.out8(base + 0x102, voice); }
+namespace ports = pc::gf1::ports;
+namespace regs = pc::gf1::regs;
+namespace reset = pc::gf1::reset;
+namespace mix_control = pc::gf1::mix_control;
+
+namespace {
+uint16_t at(uint16_t base, uint16_t offset) { return static_cast<uint16_t>(base + offset); }
+}  // namespace
+
+void Gf1Ports::select_voice(uint8_t voice) { bus.out8(at(base, ports::kVoiceSelect), voice); }
 
 void Gf1Ports::write8(uint8_t reg, uint8_t value) {
-  bus.out8(base + 0x103, reg);
-  bus.out8(base + 0x105, value);
+  bus.out8(at(base, ports::kRegisterSelect), reg);
+  bus.out8(at(base, ports::kDataHigh), value);
 }
 
 void Gf1Ports::write16(uint8_t reg, uint16_t value) {
-  bus.out8(base + 0x103, reg);
-  bus.out16(base + 0x104, value);
+  bus.out8(at(base, ports::kRegisterSelect), reg);
+  bus.out16(at(base, ports::kDataLow), value);
 }
 
 uint8_t Gf1Ports::read8(uint8_t reg) {
-  bus.out8(base + 0x103, reg);
-  return bus.in8(base + 0x105);
+  bus.out8(at(base, ports::kRegisterSelect), reg);
+  return bus.in8(at(base, ports::kDataHigh));
 }
 
 uint16_t Gf1Ports::read16(uint8_t reg) {
-  bus.out8(base + 0x103, reg);
-  return bus.in16(base + 0x104);
+  bus.out8(at(base, ports::kRegisterSelect), reg);
+  return bus.in16(at(base, ports::kDataLow));
 }
 
 void Gf1Ports::write_location(uint8_t reg, uint32_t address) {
@@ -30,18 +41,18 @@ void Gf1Ports::write_location(uint8_t reg, uint32_t address) {
 }
 
 void Gf1Ports::set_dram_address(uint32_t address) {
-  write16(0x43, static_cast<uint16_t>(address & 0xFFFF));
-  write8(0x44, static_cast<uint8_t>((address >> 16) & 0xFF));
+  write16(regs::kDramAddressLow, static_cast<uint16_t>(address & 0xFFFF));
+  write8(regs::kDramAddressHigh, static_cast<uint8_t>((address >> 16) & 0xFF));
 }
 
 void Gf1Ports::poke(uint32_t address, uint8_t value) {
   set_dram_address(address);
-  bus.out8(base + 0x107, value);
+  bus.out8(at(base, ports::kDramIo), value);
 }
 
 uint8_t Gf1Ports::peek(uint32_t address) {
   set_dram_address(address);
-  return bus.in8(base + 0x107);
+  return bus.in8(at(base, ports::kDramIo));
 }
 
 void Gf1Ports::upload(uint32_t address, const std::vector<int8_t>& samples) {
@@ -49,23 +60,23 @@ void Gf1Ports::upload(uint32_t address, const std::vector<int8_t>& samples) {
 }
 
 void Gf1Ports::power_up(int voices) {
-  write8(0x4C, 0x01);  // out of reset: clears the DAC and IRQ bits
-  write8(0x4C, 0x07);
-  write8(0x0E, static_cast<uint8_t>(0xC0 | (voices - 1)));
-  bus.out8(base, 0x01);  // mix control: line out on
+  write8(regs::kReset, reset::kRun);  // out of reset: clears the DAC and IRQ bits
+  write8(regs::kReset, reset::kRun | reset::kDacOn | reset::kIrqOn);
+  write8(regs::kActiveVoices, static_cast<uint8_t>(0xC0 | (voices - 1)));
+  bus.out8(at(base, ports::kMixControl), mix_control::kLineInOff);  // line out on
 }
 
 void Gf1Ports::start(uint8_t voice, uint32_t begin, uint32_t end, uint16_t fc, uint8_t control, uint8_t pan,
                      uint16_t volume) {
   select_voice(voice);
-  write8(0x00, 0x02);
-  write16(0x09, volume);
-  write8(0x0C, pan);
-  write16(0x01, fc);
-  write_location(0x0A, begin);
-  write_location(0x02, begin);
-  write_location(0x04, end);
-  write8(0x00, control);
+  write8(regs::kVoiceControl, pc::gf1::control::kStop);
+  write16(regs::kVolume, volume);
+  write8(regs::kPan, pan);
+  write16(regs::kFrequency, fc);
+  write_location(regs::kCurrentHigh, begin);
+  write_location(regs::kStartHigh, begin);
+  write_location(regs::kEndHigh, end);
+  write8(regs::kVoiceControl, control);
 }
 
 Gf1Card::Stereo Gf1Card::render(std::size_t frames) {

@@ -12,13 +12,14 @@
 #include <ostream>
 #include <vector>
 
+#include "game/sound/gus.h"
+#include "game/sound/gusmotor.h"
 #include "pc/bus.h"
 #include "pc/clock.h"
+#include "pc/gf1_registers.h"
 #include "pc/halt.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "game/sound/gus.h"
-#include "game/sound/gusmotor.h"
 #include "support/bound_machine.h"
 #include "support/gf1_ports.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,9 @@ inline void PrintTo(const PortAccess& a, std::ostream* os) {
 }  // namespace pc
 
 namespace sound_test {
+
+namespace ports = pc::gf1::ports;
+namespace regs = pc::gf1::regs;
 
 using Trace = std::vector<pc::PortAccess>;
 
@@ -53,7 +57,7 @@ class Expect {
     return written(base, [&](testing_support::Gf1Ports& gf1) { gf1.write16(reg, value); });
   }
   Expect& select(uint16_t base, uint8_t voice, int times) {
-    for (int i = 0; i < times; ++i) out8(static_cast<uint16_t>(base + 0x102), voice);
+    for (int i = 0; i < times; ++i) out8(static_cast<uint16_t>(base + ports::kVoiceSelect), voice);
     return *this;
   }
   // Seven reads of 300h, where nothing answers.
@@ -93,42 +97,43 @@ class FakeGf1 final : public pc::PortDevice {
         base_(base),
         fitted_(memory_bytes),
         mix_claim_(bus.claim(base, base, *this)),
-        reg_claim_(bus.claim(static_cast<uint16_t>(base + 0x102), static_cast<uint16_t>(base + 0x107), *this)) {}
+        reg_claim_(bus.claim(static_cast<uint16_t>(base + ports::kVoiceSelect),
+                             static_cast<uint16_t>(base + ports::kDramIo), *this)) {}
 
   uint8_t read8(uint16_t port) override {
     switch (port - base_) {
-      case 0x105:
+      case ports::kDataHigh:
         return static_cast<uint8_t>(read_register() >> 8);
-      case 0x104:
+      case ports::kDataLow:
         return static_cast<uint8_t>(read_register());
-      case 0x107:
+      case ports::kDramIo:
         return dram_address_ < fitted_ ? dram[dram_address_] : 0x00;
       default:
         return 0xFF;
     }
   }
   uint16_t read16(uint16_t port) override {
-    if (port - base_ == 0x104) return read_register();
+    if (port - base_ == ports::kDataLow) return read_register();
     return PortDevice::read16(port);
   }
   void write8(uint16_t port, uint8_t value) override {
     switch (port - base_) {
-      case 0x000:
+      case ports::kMixControl:
         mix_control = value;
         break;
-      case 0x102:
+      case ports::kVoiceSelect:
         voice_ = value & 0x1F;
         break;
-      case 0x103:
+      case ports::kRegisterSelect:
         select_ = value;
         break;
-      case 0x104:  // low half of a 16-bit register, committed by +105h
+      case ports::kDataLow:  // low half of a 16-bit register, committed by +105h
         low_byte_ = value;
         break;
-      case 0x105:
+      case ports::kDataHigh:
         write_register(value, static_cast<uint16_t>(low_byte_ | (value << 8)));
         break;
-      case 0x107:
+      case ports::kDramIo:
         if (dram_address_ < fitted_) dram[dram_address_] = value;
         ++dram_writes;
         break;
@@ -137,7 +142,7 @@ class FakeGf1 final : public pc::PortDevice {
     }
   }
   void write16(uint16_t port, uint16_t value) override {
-    if (port - base_ == 0x104) {
+    if (port - base_ == ports::kDataLow) {
       write_register(static_cast<uint8_t>(value >> 8), value);
     } else {
       PortDevice::write16(port, value);
@@ -157,26 +162,29 @@ class FakeGf1 final : public pc::PortDevice {
   int position_reads = 0;
 
  private:
-  static bool is_16bit(uint8_t reg) { return reg != 0x00 && reg != 0x0C && reg != 0x0E && reg != 0x44 && reg != 0x4C; }
+  static bool is_16bit(uint8_t reg) {
+    return reg != regs::kVoiceControl && reg != regs::kPan && reg != regs::kActiveVoices &&
+           reg != regs::kDramAddressHigh && reg != regs::kReset;
+  }
 
   void write_register(uint8_t high, uint16_t word) {
     const uint16_t value = is_16bit(select_) ? word : high;
-    if (select_ < 0x0E) {  // 0Eh and up are the card's own
+    if (select_ < pc::gf1::kVoiceRegisters) {  // 0Eh and up are the card's own
       voice[voice_][select_] = value;
     } else {
       global[select_] = value;
-      if (select_ == 0x43 || select_ == 0x44) {
-        dram_address_ = ((global[0x44] & 0x0Fu) << 16) | global[0x43];
+      if (select_ == regs::kDramAddressLow || select_ == regs::kDramAddressHigh) {
+        dram_address_ = ((global[regs::kDramAddressHigh] & 0x0Fu) << 16) | global[regs::kDramAddressLow];
       }
     }
   }
 
   uint16_t read_register() {
-    const auto reg = static_cast<uint8_t>(select_ & 0x7F);
-    if (select_ < 0x80 || reg >= 0x10) return 0xFFFF;
-    if (reg == 0x0A) {
+    const auto reg = static_cast<uint8_t>(select_ & ~regs::kReadForm);
+    if (select_ < regs::kReadForm || reg >= 0x10) return 0xFFFF;
+    if (reg == regs::kCurrentHigh) {
       ++position_reads;
-      uint32_t pos = (voice[voice_][0x0A] & 0x1FFFu) << 7 | voice[voice_][0x0B] >> 9;
+      uint32_t pos = (voice[voice_][regs::kCurrentHigh] & 0x1FFFu) << 7 | voice[voice_][regs::kCurrentLow] >> 9;
       if (!position_script.empty()) {
         pos = position_script.front();
         position_script.pop_front();
@@ -184,8 +192,9 @@ class FakeGf1 final : public pc::PortDevice {
       latched_low_ = static_cast<uint16_t>((pos & 0x7F) << 9);
       return static_cast<uint16_t>(0xE000 | ((pos >> 7) & 0x1FFF));
     }
-    if (reg == 0x0B) return latched_low_;
-    if (reg == 0x00) return static_cast<uint16_t>(voice[voice_][0x00] << 8);  // read through data high
+    if (reg == regs::kCurrentLow) return latched_low_;
+    if (reg == regs::kVoiceControl)
+      return static_cast<uint16_t>(voice[voice_][regs::kVoiceControl] << 8);  // read through data high
     return voice[voice_][reg];
   }
 

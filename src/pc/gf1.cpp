@@ -5,33 +5,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/gf1_mix.h"
 #include "pc/gf1_levels.h"
+#include "pc/gf1_mix.h"
+#include "pc/gf1_registers.h"
 
 namespace pc {
 
 namespace {
 
-constexpr uint16_t kMixControl = 0x000;
-constexpr uint16_t kVoiceSelect = 0x102;
-constexpr uint16_t kRegisterSelect = 0x103;
-constexpr uint16_t kDataLow = 0x104;
-constexpr uint16_t kDataHigh = 0x105;
-constexpr uint16_t kDramData = 0x107;
-
-constexpr uint8_t kActiveVoices = 0x0E;
-constexpr uint8_t kDramAddressLow = 0x43;
-constexpr uint8_t kDramAddressHigh = 0x44;
-constexpr uint8_t kReset = 0x4C;
-
-constexpr uint8_t kResetRun = 0x01;
-constexpr uint8_t kResetDacOn = 0x02;
-constexpr uint8_t kMixLineOutOff = 0x02;
-
 uint32_t checked_memory_bytes(uint32_t memory_kb) {
   if (memory_kb == 0 || memory_kb > 1024 || memory_kb % 256 != 0) {
-    throw std::invalid_argument("GF1 card memory must be 256, 512, 768 or 1024 KB, not " +
-                                std::to_string(memory_kb) + " KB");
+    throw std::invalid_argument("GF1 card memory must be 256, 512, 768 or 1024 KB, not " + std::to_string(memory_kb) +
+                                " KB");
   }
   return memory_kb * 1024;
 }
@@ -73,53 +58,66 @@ Gf1::Gf1(PortBus& bus, Gf1Config config)
     : base_(checked_base(config.base_port)),
       memory_bytes_(checked_memory_bytes(config.memory_kb)),
       dram_(gf1::kDramSize + gf1::kMixPadding, 0) {
-  globals_[kActiveVoices] = static_cast<uint16_t>((0xC0 | (gf1::kMinActiveVoices - 1)) << 8);
-  claims_.push_back(bus.claim(base_ + kMixControl, base_ + kMixControl, *this));
-  claims_.push_back(bus.claim(base_ + kVoiceSelect, base_ + kDataHigh, *this));
-  claims_.push_back(bus.claim(base_ + kDramData, base_ + kDramData, *this));
+  globals_[gf1::regs::kActiveVoices] = static_cast<uint16_t>((0xC0 | (gf1::kMinActiveVoices - 1)) << 8);
+  claims_.push_back(bus.claim(base_ + gf1::ports::kMixControl, base_ + gf1::ports::kMixControl, *this));
+  claims_.push_back(bus.claim(base_ + gf1::ports::kVoiceSelect, base_ + gf1::ports::kDataHigh, *this));
+  claims_.push_back(bus.claim(base_ + gf1::ports::kDramIo, base_ + gf1::ports::kDramIo, *this));
 }
 
 uint8_t Gf1::read8(uint16_t port) {
   std::lock_guard lock(mutex_);
   switch (port - base_) {
-    case kVoiceSelect: return voice_select_;
-    case kRegisterSelect: return register_select_;
-    case kDataLow: return static_cast<uint8_t>(read_register_locked(register_select_) & 0xFF);
-    case kDataHigh: return static_cast<uint8_t>(read_register_locked(register_select_) >> 8);
-    case kDramData: return dram_address_ < memory_bytes_ ? dram_[dram_address_] : 0x00;
-    default: return 0xFF;  // mix control is write-only
+    case gf1::ports::kVoiceSelect:
+      return voice_select_;
+    case gf1::ports::kRegisterSelect:
+      return register_select_;
+    case gf1::ports::kDataLow:
+      return static_cast<uint8_t>(read_register_locked(register_select_) & 0xFF);
+    case gf1::ports::kDataHigh:
+      return static_cast<uint8_t>(read_register_locked(register_select_) >> 8);
+    case gf1::ports::kDramIo:
+      return dram_address_ < memory_bytes_ ? dram_[dram_address_] : 0x00;
+    default:
+      return 0xFF;  // mix control is write-only
   }
 }
 
 void Gf1::write8(uint16_t port, uint8_t value) {
   std::lock_guard lock(mutex_);
   switch (port - base_) {
-    case kMixControl: mix_control_ = value; break;
-    case kVoiceSelect: voice_select_ = value; break;
-    case kRegisterSelect:
+    case gf1::ports::kMixControl:
+      mix_control_ = value;
+      break;
+    case gf1::ports::kVoiceSelect:
+      voice_select_ = value;
+      break;
+    case gf1::ports::kRegisterSelect:
       register_select_ = value;
       data_word_ = 0;
       break;
-    case kDataLow: data_word_ = static_cast<uint16_t>((data_word_ & 0xFF00) | value); break;
-    case kDataHigh:
+    case gf1::ports::kDataLow:
+      data_word_ = static_cast<uint16_t>((data_word_ & 0xFF00) | value);
+      break;
+    case gf1::ports::kDataHigh:
       data_word_ = static_cast<uint16_t>((data_word_ & 0x00FF) | (value << 8));
       write_register_locked(register_select_, data_word_);
       break;
-    case kDramData:
+    case gf1::ports::kDramIo:
       if (dram_address_ < memory_bytes_) dram_[dram_address_] = value;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 uint16_t Gf1::read16(uint16_t port) {
-  if (port - base_ != kDataLow) return PortDevice::read16(port);
+  if (port - base_ != gf1::ports::kDataLow) return PortDevice::read16(port);
   std::lock_guard lock(mutex_);
   return read_register_locked(register_select_);
 }
 
 void Gf1::write16(uint16_t port, uint16_t value) {
-  if (port - base_ != kDataLow) {
+  if (port - base_ != gf1::ports::kDataLow) {
     PortDevice::write16(port, value);
     return;
   }
@@ -135,7 +133,7 @@ uint16_t Gf1::read_register_locked(uint8_t reg) const {
 }
 
 void Gf1::write_register_locked(uint8_t reg, uint16_t data_word) {
-  if (reg & 0x80) return;  // a read form: nothing to write
+  if (reg & gf1::regs::kReadForm) return;  // a read form: nothing to write
   if (reg < gf1::kVoiceRegisters) {
     voices_[voice_select_ & 0x1F].write(reg, data_word);
     return;
@@ -143,17 +141,24 @@ void Gf1::write_register_locked(uint8_t reg, uint16_t data_word) {
   const auto byte = static_cast<uint8_t>(data_word >> 8);  // 8-bit registers
   globals_[reg] = data_word;
   switch (reg) {
-    case kActiveVoices: active_voices_ = gf1::active_voices_from_register(byte); break;
-    case kDramAddressLow: dram_address_ = (dram_address_ & 0xF0000) | data_word; break;
-    case kDramAddressHigh: dram_address_ = (dram_address_ & 0x0FFFF) | ((byte & 0x0F) << 16); break;
-    case kReset:
+    case gf1::regs::kActiveVoices:
+      active_voices_ = gf1::active_voices_from_register(byte);
+      break;
+    case gf1::regs::kDramAddressLow:
+      dram_address_ = (dram_address_ & 0xF0000) | data_word;
+      break;
+    case gf1::regs::kDramAddressHigh:
+      dram_address_ = (dram_address_ & 0x0FFFF) | ((byte & 0x0F) << 16);
+      break;
+    case gf1::regs::kReset:
       // Leaving the master reset clears the DAC and IRQ bits, as the chip
       // does: a driver sets them with a second write.
-      reset_ = (byte & kResetRun) && !(reset_ & kResetRun) ? byte & kResetRun : byte;
+      reset_ = (byte & gf1::reset::kRun) && !(reset_ & gf1::reset::kRun) ? byte & gf1::reset::kRun : byte;
       globals_[reg] = static_cast<uint16_t>(reset_ << 8);
-      if (!(reset_ & kResetRun)) master_reset_locked();
+      if (!(reset_ & gf1::reset::kRun)) master_reset_locked();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -162,7 +167,8 @@ void Gf1::master_reset_locked() {
 }
 
 bool Gf1::output_on_locked() const {
-  return (reset_ & kResetRun) && (reset_ & kResetDacOn) && !(mix_control_ & kMixLineOutOff);
+  return (reset_ & gf1::reset::kRun) && (reset_ & gf1::reset::kDacOn) &&
+         !(mix_control_ & gf1::mix_control::kLineOutOff);
 }
 
 int Gf1::rate_hz() const {
@@ -190,7 +196,7 @@ void Gf1::render(int16_t* interleaved_lr, std::size_t frames) {
 }
 
 void Gf1::render_chunk_locked(int16_t* out, int frames) {
-  if (!(reset_ & kResetRun)) {  // held in reset: nothing moves
+  if (!(reset_ & gf1::reset::kRun)) {  // held in reset: nothing moves
     std::fill(out, out + 2 * frames, int16_t{0});
     return;
   }
@@ -227,8 +233,8 @@ Gf1VoiceState Gf1::voice_state(int voice) const {
   std::lock_guard lock(mutex_);
   const gf1::Voice& v = voices_.at(static_cast<std::size_t>(voice));
   const int32_t pos = v.position();
-  return Gf1VoiceState{static_cast<uint32_t>(pos >> 10) & gf1::kAddressMask,
-                       static_cast<uint16_t>((pos >> 1) & 0x1FF), v.control_byte(), v.running()};
+  return Gf1VoiceState{static_cast<uint32_t>(pos >> 10) & gf1::kAddressMask, static_cast<uint16_t>((pos >> 1) & 0x1FF),
+                       v.control_byte(), v.running()};
 }
 
 }  // namespace pc

@@ -1,31 +1,27 @@
 // The Gravis UltraSound's GF1 chip and its card memory, on the port bus, with
 // the mixer that turns its voices into 16-bit stereo.
 //
-// Ports (base 2X0h):
-//   base+000h  mix control, write-only (reads float): bit 0 line in off,
-//              bit 1 line out off, bit 2 mic on, bit 3 IRQ/DMA latches.
-//              Power-on 0Bh: the line out is off until a driver writes 01h.
-//   base+102h  voice select: the voice (bits 0-4) that voice registers reach
-//   base+103h  register select
-//   base+104h  data low: a word access reads or writes the whole register; a
-//              byte written here is held until the data high byte arrives
-//   base+105h  data high: 8-bit registers; a byte written here commits the
-//              register (with the held low byte for a 16-bit register)
-//   base+107h  DRAM I/O: the byte of card memory at the DRAM address; the
-//              address does not move on
+// Ports and registers by name: gf1_registers.h. What the card does with them:
+//   mix control  write-only (reads float); power-on 0Bh: the line out is off
+//                until a driver writes 01h.
+//   data low     a word access reads or writes the whole register; a byte
+//                written here is held until the data high byte arrives
+//   data high    8-bit registers; a byte written here commits the register
+//                (with the held low byte for a 16-bit register)
+//   DRAM I/O     the byte of card memory at the DRAM address; the address
+//                does not move on
 // Not decoded, so open bus (FFh) on a read: base+006h..00Fh (IRQ status,
 // timers, IRQ/DMA control), base+100h/101h (MIDI) and base+106h (the mixer
 // chip of later boards; early boards float here too).
 //
-// Registers (read form = number + 80h; bit 7 of the number is ignored on a
-// read and a write with it set is dropped):
+// Registers (bit 7 of the number, the read form, is ignored on a read and a
+// write with it set is dropped):
 //   00h-0Dh  the selected voice's registers (see gf1_voice.h); 8Ah reads
 //            with bits 13-15 set because the game's driver subtracts E000h
-//   0Eh      active voices, 8-bit: bits 0-5 = N - 1, N held to 14..32; sets
-//            the output rate; only voices below N are mixed
-//   43h      DRAM address bits 0-15, 16-bit
-//   44h      DRAM address bits 16-19 (low 4 bits), 8-bit
-//   4Ch      reset, 8-bit: bit 0 run (0 = master reset: every voice stopped,
+//   0Eh      active voices: N held to 14..32; sets the output rate; only
+//            voices below N are mixed
+//   43h/44h  DRAM address bits 0-15 / bits 16-19
+//   4Ch      reset: bit 0 run (0 = master reset: every voice stopped,
 //            volume 0, pan 7), bit 1 DAC output on, bit 2 master IRQ on.
 //            Audio comes out while bits 0 and 1 are set and the mix
 //            control's line out is on; voices move while bit 0 is set.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pc/gf1_mix.h"
 #include "pc/gf1_levels.h"
+#include "pc/gf1_mix.h"
 
 namespace pc::gf1 {
 
@@ -13,9 +13,7 @@ namespace {
 int32_t with_high_word(int32_t loc, uint16_t word) {
   return (loc & 0x1FFFF) | (static_cast<int32_t>(word & 0x1FFF) << 17);
 }
-int32_t with_low_word(int32_t loc, uint16_t word) {
-  return (loc & ~0x1FFFF) | (static_cast<int32_t>(word) << 1);
-}
+int32_t with_low_word(int32_t loc, uint16_t word) { return (loc & ~0x1FFFF) | (static_cast<int32_t>(word) << 1); }
 
 struct Bytes8 {
   static int fetch(const uint8_t* dram, int32_t s) {
@@ -61,49 +59,70 @@ void Voice::master_reset() {
   control_ = control::kStopped;
   volume_ = 0;
   pan_ = 7;
-  written_[0x0C] = static_cast<uint16_t>(pan_ << 8);
+  written_[regs::kPan] = static_cast<uint16_t>(pan_ << 8);
   update_gains();
 }
 
 void Voice::write(uint8_t reg, uint16_t data_word) {
   const auto byte = static_cast<uint8_t>(data_word >> 8);
   switch (reg) {
-    case 0x00:
+    case regs::kVoiceControl:
       // The position freezes at once when bit 0 or 1 is written; nothing is
       // faded, so cutting a voice clicks, as on the card.
       control_ = byte;
       update_gains();
       break;
-    case 0x01: frequency_ = data_word; break;
-    case 0x02: start_ = with_high_word(start_, data_word); break;
-    case 0x03: start_ = with_low_word(start_, data_word); break;
-    case 0x04: end_ = with_high_word(end_, data_word); break;
-    case 0x05: end_ = with_low_word(end_, data_word); break;
-    case 0x09:
+    case regs::kFrequency:
+      frequency_ = data_word;
+      break;
+    case regs::kStartHigh:
+      start_ = with_high_word(start_, data_word);
+      break;
+    case regs::kStartLow:
+      start_ = with_low_word(start_, data_word);
+      break;
+    case regs::kEndHigh:
+      end_ = with_high_word(end_, data_word);
+      break;
+    case regs::kEndLow:
+      end_ = with_low_word(end_, data_word);
+      break;
+    case regs::kVolume:
       volume_ = data_word & 0xFFF0;  // the chip keeps 12 bits
       update_gains();
       break;
-    case 0x0A: pos_ = with_high_word(pos_, data_word); break;
-    case 0x0B: pos_ = with_low_word(pos_, data_word); break;
-    case 0x0C:
+    case regs::kCurrentHigh:
+      pos_ = with_high_word(pos_, data_word);
+      break;
+    case regs::kCurrentLow:
+      pos_ = with_low_word(pos_, data_word);
+      break;
+    case regs::kPan:
       pan_ = byte & 0x0F;
       update_gains();
       break;
-    default: break;  // volume ramp registers: kept below, no effect
+    default:
+      break;  // volume ramp registers: kept below, no effect
   }
   if (reg < kVoiceRegisters) written_[reg] = data_word;
 }
 
 uint16_t Voice::read(uint8_t reg) const {
   switch (reg) {
-    case 0x00: return static_cast<uint16_t>(control_ << 8);
-    case 0x01: return frequency_;
-    case 0x09: return volume_;
+    case regs::kVoiceControl:
+      return static_cast<uint16_t>(control_ << 8);
+    case regs::kFrequency:
+      return frequency_;
+    case regs::kVolume:
+      return volume_;
     // Bits 13-15 of the location high word are undefined in the chip's
     // documents; the game's driver subtracts E000h, so they read as ones.
-    case 0x0A: return static_cast<uint16_t>(0xE000 | ((pos_ >> 17) & 0x1FFF));
-    case 0x0B: return static_cast<uint16_t>((pos_ >> 1) & 0xFFFF);
-    default: return reg < kVoiceRegisters ? written_[reg] : 0;
+    case regs::kCurrentHigh:
+      return static_cast<uint16_t>(0xE000 | ((pos_ >> 17) & 0x1FFF));
+    case regs::kCurrentLow:
+      return static_cast<uint16_t>((pos_ >> 1) & 0xFFFF);
+    default:
+      return reg < kVoiceRegisters ? written_[reg] : 0;
   }
 }
 

@@ -25,23 +25,13 @@
 #include <array>
 #include <cstdint>
 
-namespace pc::gf1 {
+#include "pc/gf1_registers.h"
 
-namespace control {
-constexpr uint8_t kStopped = 0x01;
-constexpr uint8_t kStop = 0x02;
-constexpr uint8_t k16Bit = 0x04;
-constexpr uint8_t kLoop = 0x08;
-constexpr uint8_t kBidirectional = 0x10;
-constexpr uint8_t kIrqEnable = 0x20;
-constexpr uint8_t kDecreasing = 0x40;
-constexpr uint8_t kIrqPending = 0x80;
-}  // namespace control
+namespace pc::gf1 {
 
 constexpr uint32_t kDramSize = 0x100000;  // 20 address bits
 constexpr uint32_t kAddressMask = kDramSize - 1;
-constexpr int kVoiceRegisters = 0x0E;  // 00h..0Dh
-constexpr int kMaxMixFrames = 512;     // frames a voice mixes in one call
+constexpr int kMaxMixFrames = 512;  // frames a voice mixes in one call
 
 class Voice {
  public:

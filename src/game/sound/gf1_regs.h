@@ -1,42 +1,49 @@
 // The GF1's register access sequences, shared by the driver's files.
 //
-// Ports, relative to the card's base: +000h mix control, +102h voice select,
-// +103h register select, +104h data low (16-bit), +105h data high (8-bit),
-// +107h DRAM I/O. A register is reached by writing its number to the
-// register select port, then the value through data low (16-bit registers)
-// or data high (8-bit registers). Voice registers act on the voice last
-// written to the voice select port.
+// A register is reached by writing its number to the register select port,
+// then the value through data low (16-bit registers) or data high (8-bit
+// registers). Voice registers act on the voice last written to the voice
+// select port. The driver's names for the ports and registers; their values
+// are the card's own (pc/gf1_registers.h).
 #pragma once
 
 #include <cstdint>
 
 #include "pc/dos.h"
+#include "pc/gf1_registers.h"
 
 namespace sound::gf1 {
 
-constexpr uint16_t kMixControl = 0x000;
-constexpr uint16_t kVoiceSelect = 0x102;
-constexpr uint16_t kRegisterSelect = 0x103;
-constexpr uint16_t kDataLow = 0x104;
-constexpr uint16_t kDataHigh = 0x105;
-constexpr uint16_t kDramData = 0x107;
+// Ports, relative to the card's base.
+constexpr uint16_t kMixControl = pc::gf1::ports::kMixControl;
+constexpr uint16_t kVoiceSelect = pc::gf1::ports::kVoiceSelect;
+constexpr uint16_t kRegisterSelect = pc::gf1::ports::kRegisterSelect;
+constexpr uint16_t kDataLow = pc::gf1::ports::kDataLow;
+constexpr uint16_t kDataHigh = pc::gf1::ports::kDataHigh;
+constexpr uint16_t kDramData = pc::gf1::ports::kDramIo;
 
 // Register numbers (a voice register's read form is its number + 80h).
-constexpr uint8_t kVoiceControl = 0x00;
-constexpr uint8_t kFrequency = 0x01;
-constexpr uint8_t kStartHigh = 0x02;
-constexpr uint8_t kStartLow = 0x03;
-constexpr uint8_t kEndHigh = 0x04;
-constexpr uint8_t kEndLow = 0x05;
-constexpr uint8_t kVolume = 0x09;
-constexpr uint8_t kCurrentHigh = 0x0A;
-constexpr uint8_t kCurrentLow = 0x0B;
-constexpr uint8_t kPan = 0x0C;
-constexpr uint8_t kActiveVoices = 0x0E;
-constexpr uint8_t kDramAddressLow = 0x43;
-constexpr uint8_t kDramAddressHigh = 0x44;
-constexpr uint8_t kReset = 0x4C;
-constexpr uint8_t kReadForm = 0x80;
+constexpr uint8_t kVoiceControl = pc::gf1::regs::kVoiceControl;
+constexpr uint8_t kFrequency = pc::gf1::regs::kFrequency;
+constexpr uint8_t kStartHigh = pc::gf1::regs::kStartHigh;
+constexpr uint8_t kStartLow = pc::gf1::regs::kStartLow;
+constexpr uint8_t kEndHigh = pc::gf1::regs::kEndHigh;
+constexpr uint8_t kEndLow = pc::gf1::regs::kEndLow;
+constexpr uint8_t kVolume = pc::gf1::regs::kVolume;
+constexpr uint8_t kCurrentHigh = pc::gf1::regs::kCurrentHigh;
+constexpr uint8_t kCurrentLow = pc::gf1::regs::kCurrentLow;
+constexpr uint8_t kPan = pc::gf1::regs::kPan;
+constexpr uint8_t kActiveVoices = pc::gf1::regs::kActiveVoices;
+constexpr uint8_t kDramAddressLow = pc::gf1::regs::kDramAddressLow;
+constexpr uint8_t kDramAddressHigh = pc::gf1::regs::kDramAddressHigh;
+constexpr uint8_t kReset = pc::gf1::regs::kReset;
+constexpr uint8_t kReadForm = pc::gf1::regs::kReadForm;
+
+// The bits of the mix control, of the reset register and of a voice's
+// control register.
+namespace mix_control = pc::gf1::mix_control;
+namespace reset = pc::gf1::reset;
+namespace control = pc::gf1::control;
 
 inline uint16_t port(uint16_t base, uint16_t offset) { return static_cast<uint16_t>(base + offset); }
 

@@ -2,9 +2,9 @@
 // Ports: +103h register select, +104h data low, +105h data high, +107h DRAM
 // I/O (byte at the DRAM address set through registers 43h/44h); 300h is read
 // only as a bus delay.
-#include "pc/dos.h"
 #include "game/sound/gf1_regs.h"
 #include "game/sound/gus.h"
+#include "pc/dos.h"
 
 namespace sound {
 

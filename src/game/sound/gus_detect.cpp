@@ -5,9 +5,9 @@
 // DRAM address for the memory tests through +107h.
 #include <cstdint>
 
-#include "pc/dos.h"
 #include "game/sound/gf1_regs.h"
 #include "game/sound/gus.h"
+#include "pc/dos.h"
 
 namespace sound {
 
@@ -17,8 +17,8 @@ uint32_t GusMem = 0;
 namespace {
 
 constexpr uint8_t kResetHold = 0x00;
-constexpr uint8_t kResetRun = 0x01;
-constexpr uint8_t kResetRunOutputIrq = 0x07;
+constexpr uint8_t kResetRun = gf1::reset::kRun;
+constexpr uint8_t kResetRunOutputIrq = gf1::reset::kRun | gf1::reset::kDacOn | gf1::reset::kIrqOn;
 constexpr uint8_t kFifteenVoices = 0xCE;
 
 // The card at 210h is never accepted (the driver has always refused it).

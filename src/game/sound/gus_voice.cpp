@@ -11,10 +11,11 @@ namespace sound {
 
 namespace {
 
-constexpr uint8_t kMixOutputOn = 0x01;
-constexpr uint8_t kResetRunOutput = 0x03;
-constexpr uint8_t kControlStoppedStop = 0x03;
-constexpr uint8_t kControlIrqEnable = 0x20;
+// Line out on (its bit clear), line in off.
+constexpr uint8_t kMixOutputOn = gf1::mix_control::kLineInOff;
+constexpr uint8_t kResetRunOutput = gf1::reset::kRun | gf1::reset::kDacOn;
+constexpr uint8_t kControlStoppedStop = gf1::control::kStopped | gf1::control::kStop;
+constexpr uint8_t kControlIrqEnable = gf1::control::kIrqEnable;
 
 uint16_t location_high(int32_t addr) { return static_cast<uint16_t>((addr >> 7) & 0x1FFF); }
 uint16_t location_low(int32_t addr) { return static_cast<uint16_t>((addr & 0x7F) << 9); }

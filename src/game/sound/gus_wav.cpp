@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/dos.h"
+#include "game/sound/gf1_regs.h"
 #include "game/sound/gus.h"
 #include "game/sound/litwav.h"
 #include "game/sound/wav_upload.h"
+#include "pc/dos.h"
 
 namespace sound {
 
@@ -21,9 +22,9 @@ namespace {
 constexpr std::size_t kUploadBlock = 512;
 constexpr int32_t kDirectPlayAddress = 1;
 constexpr uint8_t kDirectPlayVoice = 1;
-constexpr uint8_t kControlStop = 0x02;
-constexpr uint8_t kControlLoop = 0x08;
-constexpr uint8_t kControlBidirectional = 0x10;
+constexpr uint8_t kControlStop = gf1::control::kStop;
+constexpr uint8_t kControlLoop = gf1::control::kLoop;
+constexpr uint8_t kControlBidirectional = gf1::control::kBidirectional;
 constexpr uint16_t kLoudest = 0xFFFF;
 constexpr uint8_t kPanCentre = 7;
 // The wait's poll interval: close to what the driver's empty counting loop
@@ -46,14 +47,22 @@ int32_t sample_format(const char* nf, const wavfmt& fmt) {
 
 const char* format_name(int32_t tag) {
   switch (tag) {
-    case 2: return " (Microsoft ADPCM)";
-    case 3: return " (IEEE float)";
-    case 6: return " (A-law)";
-    case 7: return " (mu-law)";
-    case 0x11: return " (IMA ADPCM)";
-    case 0x50: return " (MPEG)";
-    case 0x55: return " (MPEG layer 3)";
-    default: return "";
+    case 2:
+      return " (Microsoft ADPCM)";
+    case 3:
+      return " (IEEE float)";
+    case 6:
+      return " (A-law)";
+    case 7:
+      return " (mu-law)";
+    case 0x11:
+      return " (IMA ADPCM)";
+    case 0x50:
+      return " (MPEG)";
+    case 0x55:
+      return " (MPEG layer 3)";
+    default:
+      return "";
   }
 }
 
@@ -73,9 +82,7 @@ std::string format_refusal(const wavfmt& fmt, int32_t samples) {
 
 // The value for the voice's frequency register: rate x 11 / 441, truncated,
 // in 32 bits (formed in 64 so that no rate overflows).
-int32_t frequency_value(int32_t rate_hz) {
-  return static_cast<int32_t>(static_cast<int64_t>(rate_hz) * 11 / 441);
-}
+int32_t frequency_value(int32_t rate_hz) { return static_cast<int32_t>(static_cast<int64_t>(rate_hz) * 11 / 441); }
 
 // The file's format, checked, and the file open at its first byte of sound
 // data (past the dropped low byte of a 16-bit file). Null when the upload

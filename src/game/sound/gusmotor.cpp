@@ -7,6 +7,7 @@
 // voice 14 is active but never touched.
 #include "game/sound/gusmotor.h"
 
+#include "game/sound/gf1_regs.h"
 #include "game/sound/gus.h"
 #include "game/sound/wav_upload.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int32_t kFirstSampleAddress = 1;
 constexpr int kVoicesUsed = 14;
-constexpr uint8_t kControlStop = 0x02;
+constexpr uint8_t kControlStop = gf1::control::kStop;
 
 bool end_of_list(const char* name) { return name == nullptr || name[0] == '\0'; }
 
