@@ -186,7 +186,7 @@ int run_terminal_key_check(const Options& options) {
     std::fputs(key_events_push(), stdout);
     std::fflush(stdout);
     g_screen_shown = 1;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, leave_screen_and_reraise);
+    for (int sig : fatal_signals()) std::signal(sig, leave_screen_and_reraise);
     check.run();
     std::fputs(key_events_pop(), stdout);
     std::fputs(kLeaveScreen, stdout);
