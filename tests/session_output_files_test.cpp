@@ -1,4 +1,4 @@
-// What a run saves for its user (--screenshot, --audio-out) replaces the old
+// What a run saves for its user (--screenshot, --audio-out, --chart) replaces the old
 // file only once written whole: on a full disk the old file stays as it was,
 // no part of a new one is left, and the run ends with a status of its own.
 #include <gtest/gtest.h>
@@ -68,6 +68,13 @@ const OutputCase kCases[] = {
      "martelo: screenshot not saved: cannot write "},
     {"RecordingOnAFullDisk", "--audio-out", "race.wav", 4096, pc::exit_status::kOutputNotSaved, kOld,
      "martelo: the sound was not recorded: cannot write "},
+    {"Chart", "--chart", "race.png", 0, pc::exit_status::kOk, "\x89PNG", ""},
+    // Its rows cannot be added (nor its chart drawn beside it): the run says so.
+    {"HistoryOnAFullDisk", "--record", "races.csv", 20, pc::exit_status::kOutputNotSaved, kOld,
+     "martelo: cannot write races.csv: File too large\n"},
+    // The system's cause, not cairo's "error while writing to output stream".
+    {"ChartOnAFullDisk", "--chart", "race.png", 4096, pc::exit_status::kOutputNotSaved, kOld,
+     "martelo: cannot write race.png: File too large\n"},
 };
 // clang-format on
 

@@ -251,7 +251,8 @@ std::string usage_text() {
          "Exit status: 0 the race ended, 1 a picture or palette cannot be used,\n"
          "2 the command line was refused, 3 the keys ran out while the game\n"
          "waited for one, 4 the window was closed, 5 the output was closed,\n"
-         "6 the screenshot or the recording could not be saved.\n";
+         "6 the screenshot, the recording, the history or a chart could not be\n"
+         "saved.\n";
 }
 
 std::string version_text() { return "martelo 0.1.0\n"; }

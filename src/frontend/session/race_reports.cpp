@@ -26,6 +26,7 @@ void RaceReports::race_ended() {
   // A blank line parts it from the game's table.
   machine_.console.write(pc::utf8_text_to_cp437("\n" + report->text));
   for (const std::string& problem : report->problems) std::fprintf(stderr, "martelo: %s\n", problem.c_str());
+  if (!report->problems.empty()) all_saved_ = false;
 }
 
 }  // namespace frontend

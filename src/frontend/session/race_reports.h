@@ -29,11 +29,14 @@ class RaceReports {
   // After it: a race the game ran to its end is reported on the console;
   // files that could not be written are told on standard error.
   void race_ended();
+  // False once a race's history or chart could not be written.
+  bool all_saved() const { return all_saved_; }
 
  private:
   pc::Machine& machine_;
   party::RaceRecorder recorder_;
   party::Sitting sitting_;
+  bool all_saved_ = true;
 };
 
 }  // namespace frontend

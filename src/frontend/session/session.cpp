@@ -226,7 +226,8 @@ int Session::finish(int status) {
   }
   // A run that went well but lost what it was to save says so; another
   // ending keeps its own status, the message said the rest.
-  if (status == pc::exit_status::kOk && (!screenshot_saved_ || !audio_saved_)) return pc::exit_status::kOutputNotSaved;
+  const bool saved = screenshot_saved_ && audio_saved_ && reports_->all_saved();
+  if (status == pc::exit_status::kOk && !saved) return pc::exit_status::kOutputNotSaved;
   return status;
 }
 

@@ -97,8 +97,8 @@ class Session {
 
   // After the last race: the screenshot of a run that stopped in graphics
   // mode, the end of the recording. Returns the run's exit status; a run
-  // that ended well but could not save its screenshot or recording gives
-  // exit_status::kOutputNotSaved.
+  // that ended well but could not save its screenshot, its recording, a
+  // race's history or chart gives exit_status::kOutputNotSaved.
   int finish(int status);
 
  private:
