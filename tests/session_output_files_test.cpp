@@ -81,4 +81,35 @@ const OutputCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFile, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ConsoleCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* results;  // "Résultat" as it stands on standard output
+  const char* never;
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+
+struct ConsoleCopy : ::testing::TestWithParam<ConsoleCase> {};
+
+// The console's copy on standard output: UTF-8, or the game's own code page
+// 437 bytes with --cp437.
+TEST_P(ConsoleCopy, IsInTheAskedEncoding) {
+  const ConsoleCase& c = GetParam();
+  TempDir dir;
+  dir.write_text("keys", kRace);
+  std::vector<std::string> args = {MARTELO_BINARY, "--keys", "keys", "--data", MARTELO_DATA_DIR, "--no-gus"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  args.push_back("1");
+  const auto run = testing_support::run_process(args, dir.path());
+  EXPECT_EQ(run.status, pc::exit_status::kOk) << run.err;
+  EXPECT_NE(run.out.find(c.results), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(c.never), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ConsoleCopy,
+                         ::testing::Values(ConsoleCase{"Utf8", {}, "R\xC3\xA9sultat", "R\x82sultat"},
+                                           ConsoleCase{"Cp437", {"--cp437"}, "R\x82sultat", "R\xC3\xA9sultat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

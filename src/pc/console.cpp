@@ -24,8 +24,8 @@ void Console::write(std::string_view text) {
     screen_.teletype(static_cast<uint8_t>(c));
   }
   if (mirror_ != nullptr) {
-    const std::string utf8 = cp437_text_to_utf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), mirror_);
+    const std::string bytes = mirror_raw_ ? std::string(text) : cp437_text_to_utf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), mirror_);
     std::fflush(mirror_);
   }
 }

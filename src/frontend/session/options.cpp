@@ -123,6 +123,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.record_file.reset();
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
+    } else if (name == "--cp437" && needs_no_value()) {
+      o.cp437_output = true;
     } else if (name == "--check-keys" && needs_no_value()) {
       o.check_keys = true;
     } else if (name == "--buzzers" && needs_no_value()) {
@@ -240,6 +242,9 @@ std::string usage_text() {
          "                       free port); implies --buzzers\n"
          "  --buzzers-bind ADDR  the address it listens on (default 0.0.0.0, every\n"
          "                       interface); implies --buzzers\n"
+         "  --cp437              the console's copy on standard output in the game's\n"
+         "                       own bytes (code page 437) rather than UTF-8, to\n"
+         "                       compare byte for byte with the original's output\n"
          "  --check-keys         a screen that lights every key held at once (and\n"
          "                       every buzzer pressed), to find keys the keyboard\n"
          "                       takes together; Esc leaves it\n"

@@ -43,6 +43,9 @@ struct Options {
   // --chart: the charts here rather than beside the history.
   std::optional<std::filesystem::path> chart_file;
   bool check_keys = false;  // the keyboard check instead of the game
+  // The console's copy on standard output as the game's code page 437 bytes
+  // rather than UTF-8.
+  bool cp437_output = false;
   std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 

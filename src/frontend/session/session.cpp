@@ -75,6 +75,7 @@ struct Session::Recorder {
 Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
     : options_(options), clock_(clock), machine_(clock) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+  machine_.console.set_mirror_raw(options.cp437_output);
   // In real time nothing in the race changes without a key: its polls wait.
   if (dynamic_cast<pc::VirtualClock*>(&clock) == nullptr) machine_.keyboard.set_poll_waits_for_key(true);
   if (options.gus) {
