@@ -1,6 +1,10 @@
 #include "frontend/session/options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <system_error>
 
 namespace frontend {
 
@@ -185,6 +189,21 @@ std::string check_named_paths(const Options& options) {
     const fs::file_status st = fs::status(*options.data_dir, ec);
     if (!fs::exists(st)) return "--data " + options.data_dir->string() + ": no such directory";
     if (!fs::is_directory(st)) return "--data " + options.data_dir->string() + ": not a directory";
+  }
+  if (options.record_file) {
+    // Races are appended to it and charts drawn beside it: a regular file,
+    // or one to be made in a folder.
+    const std::string named = "--record " + options.record_file->string() + ": ";
+    const fs::file_status st = fs::status(*options.record_file, ec);
+    if (fs::is_directory(st)) return named + "a directory, not a history file";
+    if (fs::exists(st) && !fs::is_regular_file(st)) return named + "not a regular file, so no history is kept";
+    if (fs::exists(st) && access(options.record_file->c_str(), W_OK) != 0) {
+      return named + "cannot be written (" + std::generic_category().message(errno) + ")";
+    }
+    const fs::path folder = options.record_file->parent_path();
+    if (!fs::exists(st) && !folder.empty() && fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+      return named + folder.string() + " is not a directory";
+    }
   }
   if (options.keys_file) {
     const fs::file_status st = fs::status(*options.keys_file, ec);
