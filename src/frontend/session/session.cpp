@@ -118,15 +118,10 @@ Session::~Session() {
   machine_.vga.on_mode_set(nullptr);
 }
 
-void Session::show_reports_on_screen(std::FILE* err) {
-  machine_.host_report.set_sink([this, err](const std::string& text) {
+void Session::tell_host(std::FILE* err, std::function<void(const std::string&)> shown) {
+  machine_.host_report.set_sink([err, shown = std::move(shown)](const std::string& text) {
     std::fprintf(err, "martelo: %s\n", text.c_str());
-    pc::TextScreen& screen = machine_.vga.text();
-    for (const char c : "martelo: " + text + "\r\n") {
-      // The text screen shows code page 437: what is not ASCII shows as "?".
-      const auto byte = static_cast<uint8_t>(c);
-      screen.teletype(byte < 0x80 ? byte : '?');
-    }
+    if (shown) shown(text);
   });
 }
 
