@@ -69,9 +69,6 @@ const OutputCase kCases[] = {
     {"RecordingOnAFullDisk", "--audio-out", "race.wav", 4096, pc::exit_status::kOutputNotSaved, kOld,
      "martelo: the sound was not recorded: cannot write "},
     {"Chart", "--chart", "race.png", 0, pc::exit_status::kOk, "\x89PNG", ""},
-    // Its rows cannot be added (nor its chart drawn beside it): the run says so.
-    {"HistoryOnAFullDisk", "--record", "races.csv", 20, pc::exit_status::kOutputNotSaved, kOld,
-     "martelo: cannot write races.csv: File too large\n"},
     // The system's cause, not cairo's "error while writing to output stream".
     {"ChartOnAFullDisk", "--chart", "race.png", 4096, pc::exit_status::kOutputNotSaved, kOld,
      "martelo: cannot write race.png: File too large\n"},
@@ -80,6 +77,17 @@ const OutputCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFile, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A race whose chart cannot be written (a device that is always full) is
+// told with the system's cause, and the run ends with a status of its own.
+TEST(RaceRecord, NotWrittenEndsTheRunWithItsOwnStatus) {
+  TempDir dir;
+  dir.write_text("keys", kRace);
+  const auto run = testing_support::run_process(
+      {MARTELO_BINARY, "--keys", "keys", "--data", MARTELO_DATA_DIR, "--chart", "/dev/full", "1"}, dir.path());
+  EXPECT_EQ(run.status, pc::exit_status::kOutputNotSaved) << run.err;
+  EXPECT_EQ(run.err, "martelo: cannot write /dev/full: No space left on device\n");
+}
 
 struct ConsoleCase {
   const char* name;

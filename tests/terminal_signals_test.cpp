@@ -108,6 +108,9 @@ class PtyJob {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
+        // What it wrote on its way out, still in the terminal.
+        for (int i = 0; i < 3 && read_some(master_, screen_); ++i) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
     }
@@ -285,7 +288,7 @@ TEST_P(FatalSignal, PutsTheTerminalBack) {
   job.signal(GetParam());
   job.finish();
   EXPECT_TRUE(job.line_mode());
-  EXPECT_NE(job.screen().find(kLeavePicture, before), std::string::npos);
+  EXPECT_NE(job.screen().find(kLeavePicture, before), std::string::npos) << job.screen().substr(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
