@@ -172,10 +172,11 @@ wait_for 'grep -q "martelo: cannot use terrain.nik: cannot be opened" err.txt' 1
 sleep 0.3
 key Print
 wait_for 'ls martelo-*.png >/dev/null 2>&1' 50
-# Text rows are 16 pixels high: row 0 is the game's "Found a gus...", the
-# rows below it stay blank.
+# Text rows are 16 pixels high: row 0 is the game's "Found a gus...", row 1
+# holds the cursor, the rows below stay blank (the four messages would have
+# stood on rows 1 to 4).
 shot=$(ls martelo-*.png | head -n 1)
-for row in 1 2; do
+for row in 2 3 4; do
   [ "$(convert "$shot" -crop "720x16+0+$((row * 16))" -format '%k' info:)" -eq 1 ] ||
     fail "text row $row of the game's screen is not blank: a host message was written on it"
 done
