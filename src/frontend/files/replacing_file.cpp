@@ -28,9 +28,14 @@ std::filesystem::path numbered(const std::filesystem::path& file, int n) {
 std::filesystem::path rename_to_free_name(const std::filesystem::path& temp, const std::filesystem::path& target) {
   for (int n = 1;; ++n) {
     const std::filesystem::path name = numbered(target, n);
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return name;
+    const bool try_link = errno == EINVAL || errno == ENOSYS;
+#else
+    const bool try_link = true;  // no exclusive rename in this C library (WebAssembly)
+#endif
     // A file system without an exclusive rename: a hard link is exclusive too.
-    if ((errno == EINVAL || errno == ENOSYS) && link(temp.c_str(), name.c_str()) == 0) {
+    if (try_link && link(temp.c_str(), name.c_str()) == 0) {
       unlink(temp.c_str());
       return name;
     }
