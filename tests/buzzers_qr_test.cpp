@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zbar.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,4 +136,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JoinCardInStrip, testing::Values(Size{216, 720},
 TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
 
 }  // namespace
+// The terminal's coloured text read back: every character an upper half
+// block, its foreground the upper module and its background the lower one,
+// black (16) or white (231) whatever the terminal's theme.
+TEST(JoinQrCode, AsColouredTerminalTextHoldsEveryModule) {
+  const QrCode qr = make_qr(kUrl);
+  const std::string text = qr_terminal_text(qr);
+  int fg = -1, bg = -1, row = 0, column = 0, wrong = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    int a = 0, b = 0, used = 0;
+    if (std::sscanf(text.c_str() + i, "\x1b[38;5;%d;48;5;%dm%n", &a, &b, &used) == 2 && used > 0) {
+      fg = a, bg = b, i += static_cast<std::size_t>(used);
+    } else if (text.compare(i, 5, "\x1b[0m\n") == 0) {
+      EXPECT_EQ(column, qr.size);
+      row += 2, column = 0, fg = bg = -1, i += 5;
+    } else {
+      ASSERT_EQ(text.compare(i, 3, "\u2580"), 0) << "unexpected byte at " << i;
+      const bool lower_dark = row + 1 < qr.size && qr.is_dark(column, row + 1);
+      if (fg != (qr.is_dark(column, row) ? 16 : 231) || bg != (lower_dark ? 16 : 231)) ++wrong;
+      ++column, i += 3;
+    }
+  }
+  EXPECT_EQ(row, qr.size + 1);
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace frontend::buzzers

@@ -158,8 +158,9 @@ SDL_VIDEODRIVER=x11 "$binary" 0 >refused-out.txt 2>refused-err.txt || status=$?
 [ "$(cat refused-err.txt)" = 'martelo: the race distance must be a whole number of hits from 1 to 32766, not "0"' ] ||
   fail "a distance of 0 was told: $(cat refused-err.txt)"
 
-# A data error stands on the window's text screen, below the game's words,
-# and on standard error; a key then closes the window.
+# A data error is told on standard error and on the window's own line at
+# the foot of the legend strip, in light red; the game's text screen keeps
+# the game's words only. A key then closes the window.
 mkdir empty-data no-data-run
 cd no-data-run
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
@@ -171,13 +172,18 @@ wait_for 'grep -q "martelo: cannot use terrain.nik: cannot be opened" err.txt' 1
 sleep 0.3
 key Print
 wait_for 'ls martelo-*.png >/dev/null 2>&1' 50
-# Text rows are 16 pixels high: row 0 is the game's "Found a gus...", the
-# messages stand on rows 1 and 2.
+# Text rows are 16 pixels high: row 0 is the game's "Found a gus...", row 1
+# holds the cursor, the rows below stay blank (the four messages would have
+# stood on rows 1 to 4).
 shot=$(ls martelo-*.png | head -n 1)
-for row in 1 2; do
-  [ "$(convert "$shot" -crop "720x16+0+$((row * 16))" -format '%k' info:)" -gt 1 ] ||
-    fail "text row $row of the window is empty: the data error is not on the screen"
+for row in 2 3 4; do
+  [ "$(convert "$shot" -crop "720x16+0+$((row * 16))" -format '%k' info:)" -eq 1 ] ||
+    fail "text row $row of the game's screen is not blank: a host message was written on it"
 done
+import -window "$window" whole.png
+convert whole.png -format %c histogram:info:- | grep -qi '#FF5555' ||
+  fail "the data error is not on the window's own line"
+
 # Keys in the first second after the game ended are the race's last mashes,
 # ignored: a key each half second until one closes the window.
 status=0

@@ -43,7 +43,19 @@ const BytesCase kCases[] = {
     {"BackspaceByte", "\b", {ascii(8)}},
     {"Tab", "\t", {ascii(9)}},
     {"LoneEscAfterThePause", "\x1b", {ascii(27)}},
-    {"EscThenLetter", "\x1bx", {ascii(27), ascii('x')}},
+    // ESC and a byte in one read: sent together by the terminal, no Esc key.
+    {"AltLetter", "\x1bx", {ext(0x2D)}},
+    {"AltA", "\x1b" "a", {ext(0x1E)}},
+    {"AltShiftA", "\x1b" "A", {ext(0x1E)}},
+    {"AltDigit", "\x1b" "1", {ext(0x78)}},
+    {"EscEscIsTwoEscs", "\x1b\x1b", {ascii(27), ascii(27)}},
+    {"ColourReplyEndedByBel", "\x1b]11;rgb:ffff/ffff/ffff\x07", {}},
+    {"ColourReplyEndedBySt", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+    {"DcsReply", "\x1bP1+r544e=787465726d\x1b\\", {}},
+    {"ApcReply", "\x1b_Gi=1;OK\x1b\\", {}},
+    {"KeysAroundAReply", "a\x1b]11;rgb:1/2/3\x07s", {ascii('a'), ascii('s')}},
+    {"ReplyCutShortIsNoKey", "\x1b]11;rgb:12", {}},
+    {"OverlongReplyStillEnds", "\x1b]" + std::string(5000, 'x') + "\x07q", {ascii('q')}},
     {"EAcuteToCodePage437", "\xc3\xa9", {ascii(0x82)}},
     {"EuroSignNotInCodePage437", "\xe2\x82\xac", {}},
     {"BrokenCharacterDropped", "\xc3" "a", {ascii('a')}},
@@ -153,6 +165,29 @@ TEST(TerminalKeys, HoldsAnEscUntilItKnowsWhatFollows) {
   d.feed('A', keys);
   EXPECT_FALSE(d.pending());
   EXPECT_EQ(keys, (std::vector<TerminalKey>{{true, 0x48}}));
+}
+
+// An Esc typed, then a key: two reads, two keys. A sequence split across
+// reads is still one key.
+TEST(TerminalKeys, AnEscThatEndsItsReadIsTheEscKey) {
+  const std::pair<std::vector<std::string>, Keys> cases[] = {
+      {{"\x1b", "x"}, {ascii(27), ascii('x')}},
+      {{"\x1b", "]"}, {ascii(27), ascii(']')}},
+      {{"\x1b", "[A"}, {ext(0x48)}},
+      {{"a\x1b",
+        "\x1b"
+        "b"},
+       {ascii('a'), ascii(27), ext(0x30)}},
+  };
+  for (const auto& [reads, expected] : cases) {
+    frontend::TerminalKeyDecoder d;
+    Keys keys;
+    for (const std::string& read : reads) {
+      d.feed_read(reinterpret_cast<const uint8_t*>(read.data()), read.size(), keys);
+    }
+    d.flush(keys);
+    EXPECT_EQ(keys, expected) << ::testing::PrintToString(reads);
+  }
 }
 
 // With releases asked for (the keyboard check): each release as its key's

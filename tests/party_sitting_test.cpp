@@ -206,6 +206,44 @@ TEST_F(Sitting, FilesThatCannotBeWrittenAreToldAndTheRaceStillCounts) {
   EXPECT_EQ(sitting.races(), 1);
 }
 
+// A chart that cannot be written says why, as the system said it.
+TEST_F(Sitting, ChartFailuresGiveTheirCause) {
+  std::filesystem::create_directory(dir / "folder.png");
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {dir / "folder.png", "Is a directory"},
+      {dir / "missing" / "race.png", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const auto& [png, cause] : cases) {
+    SCOPED_TRACE(png);
+    const std::string error = party::write_race_chart(records[0], "Race 1", png);
+    EXPECT_NE(error.find(png.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(cause), std::string::npos) << error;
+    EXPECT_EQ(error.find("output stream"), std::string::npos) << error;
+  }
+}
+
+// Programs recording to one history in the same second: each chart keeps
+// its own file, numbered on beside the first.
+TEST_F(Sitting, ChartsOfTheSameSecondEachKeepTheirOwnFile) {
+  constexpr int kPrograms = 5;
+  std::vector<party::Sitting> sittings;
+  for (int i = 0; i < kPrograms; ++i)
+    sittings.emplace_back(party::SittingOptions{dir / "races.csv", std::nullopt},
+                          [] { return std::time_t{1740862800}; });
+  for (party::Sitting& sitting : sittings) {
+    const auto report = sitting.race_ended(records[0]);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->problems.empty()) << report->problems.front();
+  }
+  const std::filesystem::path first = party::chart_file_beside(dir / "races.csv", 1740862800, 1);
+  const std::string stem = first.stem().string();
+  std::vector<std::string> expected = {"races.csv", stem + ".png"};
+  for (int n = 2; n <= kPrograms; ++n) expected.push_back(stem + "-" + std::to_string(n) + ".png");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_in(dir.path()), expected);
+}
+
 struct HistoryPlace {
   const char* name;
   const char* xdg_data_home;

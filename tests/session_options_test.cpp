@@ -40,6 +40,8 @@ TEST(Options, DefaultsAndSwitches) {
   EXPECT_FALSE(parse({"--no-legend"}).options.legend);
   EXPECT_FALSE(o.check_keys);
   EXPECT_TRUE(parse({"--check-keys", "--terminal"}).options.check_keys);
+  EXPECT_FALSE(parse({}).options.cp437_output);
+  EXPECT_TRUE(parse({"--cp437"}).options.cp437_output);
   o = parse({"--no-gus", "--headless", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
   EXPECT_TRUE(o.headless);

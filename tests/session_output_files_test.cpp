@@ -1,4 +1,4 @@
-// What a run saves for its user (--screenshot, --audio-out) replaces the old
+// What a run saves for its user (--screenshot, --audio-out, --chart) replaces the old
 // file only once written whole: on a full disk the old file stays as it was,
 // no part of a new one is left, and the run ends with a status of its own.
 #include <gtest/gtest.h>
@@ -68,10 +68,56 @@ const OutputCase kCases[] = {
      "martelo: screenshot not saved: cannot write "},
     {"RecordingOnAFullDisk", "--audio-out", "race.wav", 4096, pc::exit_status::kOutputNotSaved, kOld,
      "martelo: the sound was not recorded: cannot write "},
+    {"Chart", "--chart", "race.png", 0, pc::exit_status::kOk, "\x89PNG", ""},
+    // The system's cause, not cairo's "error while writing to output stream".
+    {"ChartOnAFullDisk", "--chart", "race.png", 4096, pc::exit_status::kOutputNotSaved, kOld,
+     "martelo: cannot write race.png: File too large\n"},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFile, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A race whose chart cannot be written (a device that is always full) is
+// told with the system's cause, and the run ends with a status of its own.
+TEST(RaceRecord, NotWrittenEndsTheRunWithItsOwnStatus) {
+  TempDir dir;
+  dir.write_text("keys", kRace);
+  const auto run = testing_support::run_process(
+      {MARTELO_BINARY, "--keys", "keys", "--data", MARTELO_DATA_DIR, "--chart", "/dev/full", "1"}, dir.path());
+  EXPECT_EQ(run.status, pc::exit_status::kOutputNotSaved) << run.err;
+  EXPECT_EQ(run.err, "martelo: cannot write /dev/full: No space left on device\n");
+}
+
+struct ConsoleCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* results;  // "Résultat" as it stands on standard output
+  const char* never;
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
+
+struct ConsoleCopy : ::testing::TestWithParam<ConsoleCase> {};
+
+// The console's copy on standard output: UTF-8, or the game's own code page
+// 437 bytes with --cp437.
+TEST_P(ConsoleCopy, IsInTheAskedEncoding) {
+  const ConsoleCase& c = GetParam();
+  TempDir dir;
+  dir.write_text("keys", kRace);
+  std::vector<std::string> args = {MARTELO_BINARY, "--keys", "keys", "--data", MARTELO_DATA_DIR, "--no-gus"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  args.push_back("1");
+  const auto run = testing_support::run_process(args, dir.path());
+  EXPECT_EQ(run.status, pc::exit_status::kOk) << run.err;
+  EXPECT_NE(run.out.find(c.results), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(c.never), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ConsoleCopy,
+                         ::testing::Values(ConsoleCase{"Utf8", {}, "R\xC3\xA9sultat", "R\x82sultat"},
+                                           ConsoleCase{"Cp437", {"--cp437"}, "R\x82sultat", "R\xC3\xA9sultat"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

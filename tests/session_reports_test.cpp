@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedArgument, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(ReportsOnScreen, ADataErrorStandsOnTheTextScreenBelowTheGamesWords) {
+// The host's messages go to standard error and to the frontend's own line;
+// the game's text screen holds the game's words only.
+TEST(HostMessages, ADataErrorIsToldToTheHostNotOnTheGamesScreen) {
   TempDir empty_data;
   frontend::Options options;
   options.data_dir = empty_data.path();
@@ -90,7 +92,8 @@ TEST(ReportsOnScreen, ADataErrorStandsOnTheTextScreenBelowTheGamesWords) {
   pc::VirtualClock clock;
   frontend::Session session(options, clock);
   session.machine().console.set_mirror(nullptr);
-  session.show_reports_on_screen();
+  std::vector<std::string> shown;
+  session.tell_host(stderr, [&shown](const std::string& text) { shown.push_back(text); });
   ::testing::internal::CaptureStderr();
   const int status = session.play();
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -99,8 +102,10 @@ TEST(ReportsOnScreen, ADataErrorStandsOnTheTextScreenBelowTheGamesWords) {
   EXPECT_EQ(screen.row_text(0), "Sorry no gus...");
   std::string rows;
   for (int r = 1; r < pc::TextScreen::kRows; ++r) rows += screen.row_text(r) + "\n";
-  EXPECT_NE(rows.find("martelo: terrain.nik is neither in the current directory"), std::string::npos) << rows;
-  EXPECT_NE(rows.find("martelo: cannot use terrain.nik: cannot be opened\n"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("martelo"), std::string::npos) << rows;
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.front().find("terrain.nik is neither in the current directory"), std::string::npos) << shown.front();
+  EXPECT_EQ(shown.back(), "cannot use terrain.nik: cannot be opened");
   EXPECT_NE(err.find("martelo: cannot use terrain.nik: cannot be opened\n"), std::string::npos) << err;
 }
 

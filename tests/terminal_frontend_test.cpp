@@ -114,7 +114,7 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
     EXPECT_NE(out.find(pop, leave), std::string::npos) << "off on the main screen at the end";
     // The legend in the spare columns right of the picture: the one
     // player's key beside its runner (the middle of picture rows 0-43).
-    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;97mq", enter), std::string::npos) << "the key";
+    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;38;5;231;48;5;16mq", enter), std::string::npos) << "the key";
   }
 }
 

@@ -11,6 +11,11 @@
 namespace frontend::terminal {
 namespace {
 
+// White keys and yellow places on black, all from the 256-colour cube: the
+// strip reads on a light terminal as on a dark one.
+#define KEY "\x1b[0;1;38;5;231;48;5;16m"
+#define PLACE "\x1b[0;1;38;5;226;48;5;16m"
+
 TEST(TerminalLegend, PutsTheKeysBesideTheirRunners) {
   // 100 x 30: the picture is 80 x 30 cells from column 10, so the legend has
   // the 9 columns from column 91 (1-based 92). Four runners 44 rows apart,
@@ -22,10 +27,14 @@ TEST(TerminalLegend, PutsTheKeysBesideTheirRunners) {
   const std::vector<LegendLane> lanes = {{"a", 0}, {"F11", 1}, {"\xC3\xA9", 0}, {"Up", 2}};
   TerminalLegend legend;
   const std::string bytes = legend.draw(lanes, {44, 0}, picture, 100);
-  EXPECT_NE(bytes.find("\x1b[4;92H\x1b[0;1;97ma"), std::string::npos);
-  EXPECT_NE(bytes.find("\x1b[10;92H\x1b[0;1;97mF11\x1b[0;1;93m 1st"), std::string::npos);
-  EXPECT_NE(bytes.find("\x1b[17;92H\x1b[0;1;97m\xC3\xA9"), std::string::npos) << "é back in UTF-8";
-  EXPECT_NE(bytes.find("\x1b[24;92H\x1b[0;1;97mUp\x1b[0;1;93m 2nd"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[4;92H" KEY "a"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[10;92H" KEY "F11" PLACE " 1st"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[17;92H" KEY "\xC3\xA9"), std::string::npos) << "é back in UTF-8";
+  EXPECT_NE(bytes.find("\x1b[24;92H" KEY "Up" PLACE " 2nd"), std::string::npos);
+  // The strip is blanked black, and the terminal's own colours come back
+  // only once it is drawn.
+  EXPECT_EQ(bytes.rfind("\x1b[0;48;5;16m\x1b[1;92H", 0), 0u);
+  EXPECT_EQ(bytes.find("\x1b[0m"), bytes.size() - 4);
   EXPECT_EQ(legend.draw(lanes, {44, 0}, picture, 100), "") << "nothing changed";
   legend.invalidate();
   EXPECT_EQ(legend.draw(lanes, {44, 0}, picture, 100), bytes) << "all again after a clear";

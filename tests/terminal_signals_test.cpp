@@ -93,6 +93,7 @@ class PtyJob {
     close(pipe_);
     pipe_ = -1;
   }
+  void signal(int sig) { kill(pid_, sig); }
   void type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
   // Whether the terminal is in line mode with echo, as a shell wants it.
   bool line_mode() const {
@@ -107,6 +108,9 @@ class PtyJob {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
+        // What it wrote on its way out, still in the terminal.
+        for (int i = 0; i < 3 && read_some(master_, screen_); ++i) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       }
     }
@@ -265,6 +269,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TerminalKind, ::testing::Values(
     TerminalCase{"ColourTermOther", {"COLORTERM=yes"}, -1, "\x1b[48;5;", "\x1b[48;2;"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+struct FatalSignal : ::testing::TestWithParam<int> {};
+
+// Every signal that ends the program by default puts the terminal back on
+// its way out: line mode, the picture's alternate screen left.
+TEST_P(FatalSignal, PutsTheTerminalBack) {
+  PtyJob job({MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"}, false, false);
+  ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
+  job.type("n");
+  ASSERT_TRUE(job.wait_for("How much players?"));
+  job.type("0\r");
+  ASSERT_TRUE(job.wait_for("Save Setup ? (O/N)"));
+  job.type("n");
+  ASSERT_TRUE(job.wait_for(kHalfBlock)) << "the title drawn";
+  ASSERT_FALSE(job.line_mode());
+  const std::size_t before = job.screen().size();
+  job.signal(GetParam());
+  job.finish();
+  EXPECT_TRUE(job.line_mode());
+  EXPECT_NE(job.screen().find(kLeavePicture, before), std::string::npos) << job.screen().substr(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal,
+                         ::testing::Values(SIGBUS, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGPROF),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClosedOutput,
                          ::testing::Values(ClosedOutputCase{"Terminal", "--terminal"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/exit_status.h"
 #include "pc/keyboard.h"
 #include "pc/text_screen.h"
 
@@ -24,9 +25,14 @@ void Console::write(std::string_view text) {
     screen_.teletype(static_cast<uint8_t>(c));
   }
   if (mirror_ != nullptr) {
-    const std::string utf8 = cp437_text_to_utf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), mirror_);
-    std::fflush(mirror_);
+    const std::string bytes = mirror_raw_ ? std::string(text) : cp437_text_to_utf8(text);
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), mirror_) == bytes.size();
+    // A pipe whose reader has left: nobody sees the game any more, whoever
+    // types its keys (a key script gives no other sign of it).
+    if ((std::fflush(mirror_) != 0 || !written) && errno == EPIPE) {
+      keyboard_.power_off(exit_status::kOutputClosed, "the output was closed: nobody sees the game any more");
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // DOS's console: formatted output to the text screen, and line input.
 //
-// Everything written is also mirrored, as UTF-8, to a host stream (standard
-// output by default), so the results stay in the terminal after the run.
+// Everything written is also mirrored, as UTF-8 (or as the game's own code
+// page 437 bytes, when asked), to a host stream (standard output by default),
+// so the results stay in the terminal after the run.
 #pragma once
 
 #include <cstdarg>
@@ -22,6 +23,8 @@ class Console {
 
   // Host stream for the UTF-8 mirror; null switches the mirror off.
   void set_mirror(std::FILE* stream) { mirror_ = stream; }
+  // The mirror as the game's own bytes, code page 437, instead of UTF-8.
+  void set_mirror_raw(bool raw) { mirror_raw_ = raw; }
 
   // Code page 437 bytes, as the game prints them.
   void write(std::string_view text);
@@ -41,6 +44,7 @@ class Console {
   TextScreen& screen_;
   Keyboard& keyboard_;
   std::FILE* mirror_ = stdout;
+  bool mirror_raw_ = false;
 };
 
 // The integer a line holds, under read_int's rules.

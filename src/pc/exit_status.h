@@ -17,7 +17,8 @@ constexpr int kWindowClosed = 4;
 // left, a terminal hung up): nobody sees the game any more.
 constexpr int kOutputClosed = 5;
 // The run went well but what it was asked to save (--screenshot,
-// --audio-out) could not be written; a file that was there is untouched.
+// --audio-out, a race's history or chart) could not be written; a file that
+// was there is untouched.
 constexpr int kOutputNotSaved = 6;
 
 }  // namespace pc::exit_status

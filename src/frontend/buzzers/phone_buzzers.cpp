@@ -1,5 +1,7 @@
 #include "frontend/buzzers/phone_buzzers.h"
 
+#include <unistd.h>
+
 #include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/player_colours.h"
 
@@ -11,7 +13,9 @@ PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool
 void PhoneBuzzers::announce(std::FILE* out) const {
   std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n",
                server_->url().c_str(), server_->join_code().c_str(), static_cast<unsigned>(server_->port()), server_->max_phones());
-  std::fputs(qr_text(qr_).c_str(), out);
+  // A terminal gets the code in colours of its own, whatever its theme.
+  const bool terminal = isatty(fileno(out)) != 0;
+  std::fputs((terminal ? qr_terminal_text(qr_) : qr_text(qr_)).c_str(), out);
   std::fflush(out);
 }
 

@@ -38,4 +38,26 @@ std::string qr_text(const QrCode& qr) {
   return out;
 }
 
+std::string qr_terminal_text(const QrCode& qr) {
+  // The 256-colour cube's black and white.
+  constexpr int kDarkColour = 16, kLightColour = 231;
+  std::string out;
+  for (int y = 0; y < qr.size; y += 2) {
+    int shown_fg = -1, shown_bg = -1;
+    for (int x = 0; x < qr.size; ++x) {
+      const int fg = qr.is_dark(x, y) ? kDarkColour : kLightColour;
+      // An odd size's last line: its lower half is the quiet margin, light.
+      const int bg = y + 1 < qr.size && qr.is_dark(x, y + 1) ? kDarkColour : kLightColour;
+      if (fg != shown_fg || bg != shown_bg) {
+        out += "\x1b[38;5;" + std::to_string(fg) + ";48;5;" + std::to_string(bg) + "m";
+        shown_fg = fg;
+        shown_bg = bg;
+      }
+      out += "\u2580";
+    }
+    out += "\x1b[0m\n";
+  }
+  return out;
+}
+
 }  // namespace frontend::buzzers

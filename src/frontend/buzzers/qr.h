@@ -24,4 +24,11 @@ QrCode make_qr(std::string_view text, int margin = 4);
 // background (the usual one); each line ends with "\n".
 std::string qr_text(const QrCode& qr);
 
+// The same for a terminal, in colours of its own rather than the terminal's:
+// every character an upper half block "▀", its foreground the upper module
+// and its background the lower one, black and white from the 256-colour
+// cube, which no theme changes; so it reads the same on a light terminal
+// and a dark one. Each line ends with the colours reset and "\n".
+std::string qr_terminal_text(const QrCode& qr);
+
 }  // namespace frontend::buzzers

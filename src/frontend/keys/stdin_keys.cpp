@@ -82,7 +82,7 @@ void StdinKeys::run() {
       keyboard_.close_input();
       return;
     }
-    for (ssize_t i = 0; i < n; ++i) decoder.feed(buf[i], keys);
+    decoder.feed_read(buf, static_cast<std::size_t>(n), keys);
     deliver(keys);
   }
 }

@@ -19,6 +19,14 @@ constexpr uint8_t kCtrlAt = 0x03;
 // The longest key sequence: a kitty protocol key with its modifiers, event
 // and a few characters of text.
 constexpr std::size_t kLongestSequence = 64;
+// The longest terminal string kept waiting for its end (a colour reply is
+// some 30 bytes); a longer one is dropped whole up to its end all the same.
+constexpr std::size_t kLongestString = 1024;
+constexpr uint8_t kBell = 0x07;
+
+// The bytes after ESC that open a terminal's string, ended by ST (ESC \) or
+// BEL: OSC, DCS, APC, PM, SOS.
+bool opens_string(uint8_t byte) { return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X'; }
 
 // The key of "ESC [ n ~".
 Key tilde_key(long n) {
@@ -176,14 +184,58 @@ std::size_t utf8_length(uint8_t lead) {
 
 }  // namespace
 
+void TerminalKeyDecoder::feed_read(const uint8_t* bytes, std::size_t size, std::vector<TerminalKey>& out) {
+  for (std::size_t i = 0; i < size; ++i) feed(bytes[i], out);
+  end_read();
+}
+
+void TerminalKeyDecoder::end_read() { held_esc_alone_ = held_.size() == 1 && static_cast<uint8_t>(held_[0]) == kEsc; }
+
+void TerminalKeyDecoder::feed_string(uint8_t byte) {
+  const bool ended = byte == kBell || (byte == '\\' && static_cast<uint8_t>(held_.back()) == kEsc);
+  if (ended) {
+    held_.clear();
+    in_string_ = false;
+    return;
+  }
+  // Past its longest only its last byte is kept, to see the ESC of its end.
+  if (held_.size() >= kLongestString) held_.erase(2, held_.size() - 2);
+  held_ += static_cast<char>(byte);
+}
+
+void TerminalKeyDecoder::alt_key(uint8_t byte, std::vector<TerminalKey>& out) {
+  KeyPress press;
+  press.state = kAlt;
+  if (byte >= 'A' && byte <= 'Z') {
+    press.state |= kShift;
+    byte = static_cast<uint8_t>(byte - 'A' + 'a');
+  }
+  press.key = key_of_code(byte == '\n' ? '\r' : byte, press.symbol);
+  if (press.key == Key::Other && press.symbol == 0) return;
+  deliver(press, "", false, out);
+}
+
 void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
+  if (in_string_) {
+    feed_string(byte);
+    return;
+  }
   if (!held_.empty()) {
     if (static_cast<uint8_t>(held_[0]) == kEsc) {
       if (held_.size() == 1 && byte != '[' && byte != 'O') {
-        // ESC followed by an ordinary key: the Esc key, then that key.
+        const bool alone = held_esc_alone_;
         held_.clear();
-        out.push_back({false, kEsc});
-        feed(byte, out);
+        last_was_cr_ = false;
+        if (!alone && opens_string(byte)) {
+          held_ = {static_cast<char>(kEsc), static_cast<char>(byte)};
+          in_string_ = true;
+        } else if (!alone && byte != kEsc && byte < 0x80) {
+          alt_key(byte, out);  // sent with the ESC: Alt and that key
+        } else {
+          // The Esc key, then another key typed after it.
+          out.push_back({false, kEsc});
+          feed(byte, out);
+        }
         return;
       }
       held_ += static_cast<char>(byte);
@@ -205,6 +257,7 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
   last_was_cr_ = byte == '\r';
   if (byte == kEsc || utf8_length(byte) != 0) {
     held_ = static_cast<char>(byte);
+    held_esc_alone_ = false;
     return;
   }
   if (byte == '\n') {
@@ -270,7 +323,11 @@ void TerminalKeyDecoder::finish_csi(std::vector<TerminalKey>& out) {
     press.key = letter_key_of(csi->final_byte);
   }
   if (press.key == Key::Other && press.symbol == 0 && text.empty()) return;
+  deliver(press, std::move(text), released, out);
+}
 
+void TerminalKeyDecoder::deliver(const KeyPress& press, std::string text, bool released,
+                                 std::vector<TerminalKey>& out) {
   KeyTranslator translator;
   const KeyTranslator::Result result = translator.key_down(press);
   BiosCodes codes = result.codes;
@@ -306,8 +363,11 @@ void TerminalKeyDecoder::finish_utf8(std::vector<TerminalKey>& out) {
 }
 
 void TerminalKeyDecoder::flush(std::vector<TerminalKey>& out) {
-  if (!held_.empty() && static_cast<uint8_t>(held_[0]) == kEsc) out.push_back({false, kEsc});
+  // A terminal's string cut short is no key, not even its ESC.
+  if (!held_.empty() && static_cast<uint8_t>(held_[0]) == kEsc && !in_string_) out.push_back({false, kEsc});
   held_.clear();
+  in_string_ = false;
+  held_esc_alone_ = false;
 }
 
 }  // namespace frontend

@@ -4,7 +4,11 @@
 // or LF, Backspace as DEL (7Fh), and the cursor and function keys as escape
 // sequences (ESC [ A for Up, ESC O P for F1, ESC [ 15 ~ for F5 ...). A lone
 // ESC is the Esc key; the reader tells it from the start of a sequence by
-// the pause after it.
+// the pause after it. An ESC followed in the same read by another byte is
+// not the Esc key: the terminal sent both at once, as it sends Alt+a ("ESC
+// a", a key with Alt) or a reply of its own ("ESC ] 11;rgb:... ESC \",
+// "ESC P ... ESC \": strings, no keys). An Esc typed and then a key are two
+// reads.
 //
 // A terminal that speaks the kitty keyboard protocol, once asked to (see
 // terminal_mode.h), sends every key as "ESC [ key ; modifiers : event ;
@@ -15,11 +19,14 @@
 // Replies of the terminal ("ESC [ ? ... u", "ESC [ ? ... c") are no keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace frontend {
+
+struct KeyPress;
 
 struct TerminalKey {
   bool extended = false;  // read as 0, then `code` (a scan code)
@@ -30,8 +37,13 @@ struct TerminalKey {
 
 class TerminalKeyDecoder {
  public:
-  // Takes one byte; whole keys are appended to `out`.
+  // Takes the bytes of one read; whole keys are appended to `out`.
+  void feed_read(const uint8_t* bytes, std::size_t size, std::vector<TerminalKey>& out);
+  // Takes one byte of the current read; whole keys are appended to `out`.
   void feed(uint8_t byte, std::vector<TerminalKey>& out);
+  // The current read's bytes have all been fed: an ESC that ends it was
+  // sent alone.
+  void end_read();
   // True while an escape sequence or a UTF-8 character is incomplete.
   bool pending() const { return !held_.empty(); }
   // No more bytes came in time: what is held is taken as typed (a lone ESC
@@ -46,8 +58,13 @@ class TerminalKeyDecoder {
   void finish_sequence(std::vector<TerminalKey>& out);
   void finish_csi(std::vector<TerminalKey>& out);
   void finish_utf8(std::vector<TerminalKey>& out);
+  void feed_string(uint8_t byte);
+  void alt_key(uint8_t byte, std::vector<TerminalKey>& out);
+  void deliver(const KeyPress& press, std::string text, bool released, std::vector<TerminalKey>& out);
 
   std::string held_;
+  bool held_esc_alone_ = false;  // the held ESC ended its read
+  bool in_string_ = false;       // held_ is a terminal's string (OSC, DCS ...)
   bool last_was_cr_ = false;
   bool report_releases_ = false;
 };

@@ -100,6 +100,13 @@ void continue_signalled(int) {
 
 }  // namespace
 
+std::span<const int> fatal_signals() {
+  static constexpr int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                     SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                     SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+  return kSignals;
+}
+
 void on_stop_requested(bool (*stop_requested)()) { g_stop_requested = stop_requested; }
 
 // The stop is taken with SIGTSTP's default action once the terminal is the
@@ -151,7 +158,7 @@ RawTerminal::RawTerminal() {
   if (!hooks_installed) {
     hooks_installed = true;
     std::atexit(restore_terminal);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, restore_and_reraise);
+    for (int sig : fatal_signals()) std::signal(sig, restore_and_reraise);
     handle(SIGTSTP, stop_signalled);
     handle(SIGCONT, continue_signalled);
   }

@@ -8,6 +8,8 @@
 // so that a held key is one press.
 #pragma once
 
+#include <span>
+
 namespace frontend {
 
 class RawTerminal {
@@ -23,6 +25,12 @@ class RawTerminal {
  private:
   bool active_ = false;
 };
+
+// Every signal whose default action ends the program and that a handler
+// can catch (SIGKILL and SIGSTOP cannot be): each one must put the terminal
+// back on its way out. SIGPIPE is not among them (it is ignored, see
+// standard_streams.h), nor the stop signals (see on_stop_requested).
+std::span<const int> fatal_signals();
 
 // Puts the terminal back as it was, if a RawTerminal changed it. Safe to call
 // more than once and from a signal handler.

@@ -7,7 +7,10 @@
 namespace party {
 
 // The chart of race `race_number` beside the history file:
-// "races-YYYYMMDD-HHMMSS-N.png" in its folder (for races.csv), stamped with `when`.
+// "races-YYYYMMDD-HHMMSS-N.png" in its folder (for races.csv), stamped with
+// `when`. Other programs may record to the same history in the same second:
+// the chart is written with Existing::kKeepNumber, so a name that is taken
+// gives "races-YYYYMMDD-HHMMSS-N-2.png" and so on.
 std::filesystem::path chart_file_beside(const std::filesystem::path& history, std::time_t when, int race_number);
 
 // The chart of race `race_number` when the host named the file: the first

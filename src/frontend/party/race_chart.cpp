@@ -3,10 +3,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include "frontend/files/replacing_file.h"
 
 // Read by LeakSanitizer, when the program is built with it: fontconfig,
 // which cairo asks for the labels' font, keeps some of what it loads until
@@ -166,9 +170,24 @@ void draw_labels(cairo_t* cr, const Scale& s, const RaceRecord& race) {
   }
 }
 
+// Where cairo's PNG bytes go, and why the first write that failed did.
+struct PngOutput {
+  std::FILE* file;
+  int error_number = 0;
+};
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<PngOutput*>(closure);
+  errno = 0;
+  if (std::fwrite(data, 1, length, out->file) == length) return CAIRO_STATUS_SUCCESS;
+  if (out->error_number == 0) out->error_number = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
-std::string write_race_chart(const RaceRecord& race, const std::string& title, const std::filesystem::path& png) {
+std::string write_race_chart(const RaceRecord& race, const std::string& title, const std::filesystem::path& png,
+                             frontend::Existing existing) {
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kChartWidth, kChartHeight), cairo_surface_destroy);
   Context context(cairo_create(surface.get()), cairo_destroy);
   cairo_t* cr = context.get();
@@ -196,8 +215,18 @@ std::string write_race_chart(const RaceRecord& race, const std::string& title, c
   draw_text(cr, scale.area.left, 28, title, 0);
 
   cairo_surface_flush(surface.get());
-  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), png.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) return "cannot write " + png.string() + ": " + cairo_status_to_string(status);
+  // Written whole beside its place and only then put there, the cause of a
+  // failure taken from the system (cairo would only say that a write failed).
+  frontend::ReplacingFile file;
+  std::string error;
+  if (!file.open(png, error, existing)) return error;
+  PngOutput out{file.get()};
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), write_to_file, &out);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    const std::string cause = out.error_number != 0 ? std::strerror(out.error_number) : cairo_status_to_string(status);
+    return "cannot write " + png.string() + ": " + cause;
+  }
+  if (!file.commit(error)) return error;
   return "";
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/files/replacing_file.h"
 #include "frontend/party/race_record.h"
 
 namespace party {
@@ -30,8 +31,10 @@ struct PlotArea {
   int left = 70, top = 50, right = kChartWidth - 170, bottom = kChartHeight - 50;
 };
 
-// Draws `race` under `title` into `png`. Returns an error message, empty
-// on success.
-std::string write_race_chart(const RaceRecord& race, const std::string& title, const std::filesystem::path& png);
+// Draws `race` under `title` into `png`, put in place once whole: a file
+// that is there is replaced, or kept with the chart numbered beside it (see
+// ReplacingFile). Returns an error message with its cause, empty on success.
+std::string write_race_chart(const RaceRecord& race, const std::string& title, const std::filesystem::path& png,
+                             frontend::Existing existing = frontend::Existing::kReplace);
 
 }  // namespace party

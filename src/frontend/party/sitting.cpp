@@ -24,14 +24,18 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
     if (!error.empty()) report.problems.push_back(error);
   }
   std::optional<std::filesystem::path> chart;
+  // The host's own file is replaced; one named by its time never takes the
+  // place of another program's chart of the same second.
+  frontend::Existing existing = frontend::Existing::kReplace;
   if (options_.chart) {
     chart = numbered_chart_file(*options_.chart, number);
   } else if (options_.history) {
     chart = chart_file_beside(*options_.history, now, number);
+    existing = frontend::Existing::kKeepNumber;
   }
   if (chart) {
     const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " + date;
-    const std::string error = write_race_chart(race, title, *chart);
+    const std::string error = write_race_chart(race, title, *chart, existing);
     if (!error.empty()) report.problems.push_back(error);
   }
   return report;

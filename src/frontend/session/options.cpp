@@ -1,6 +1,10 @@
 #include "frontend/session/options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <system_error>
 
 namespace frontend {
 
@@ -123,6 +127,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.record_file.reset();
     } else if (name == "--no-gus" && needs_no_value()) {
       o.gus.reset();
+    } else if (name == "--cp437" && needs_no_value()) {
+      o.cp437_output = true;
     } else if (name == "--check-keys" && needs_no_value()) {
       o.check_keys = true;
     } else if (name == "--buzzers" && needs_no_value()) {
@@ -184,6 +190,21 @@ std::string check_named_paths(const Options& options) {
     if (!fs::exists(st)) return "--data " + options.data_dir->string() + ": no such directory";
     if (!fs::is_directory(st)) return "--data " + options.data_dir->string() + ": not a directory";
   }
+  if (options.record_file) {
+    // Races are appended to it and charts drawn beside it: a regular file,
+    // or one to be made in a folder.
+    const std::string named = "--record " + options.record_file->string() + ": ";
+    const fs::file_status st = fs::status(*options.record_file, ec);
+    if (fs::is_directory(st)) return named + "a directory, not a history file";
+    if (fs::exists(st) && !fs::is_regular_file(st)) return named + "not a regular file, so no history is kept";
+    if (fs::exists(st) && access(options.record_file->c_str(), W_OK) != 0) {
+      return named + "cannot be written (" + std::generic_category().message(errno) + ")";
+    }
+    const fs::path folder = options.record_file->parent_path();
+    if (!fs::exists(st) && !folder.empty() && fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+      return named + folder.string() + " is not a directory";
+    }
+  }
   if (options.keys_file) {
     const fs::file_status st = fs::status(*options.keys_file, ec);
     if (!fs::exists(st)) return "--keys " + options.keys_file->string() + ": no such file";
@@ -240,6 +261,9 @@ std::string usage_text() {
          "                       free port); implies --buzzers\n"
          "  --buzzers-bind ADDR  the address it listens on (default 0.0.0.0, every\n"
          "                       interface); implies --buzzers\n"
+         "  --cp437              the console's copy on standard output in the game's\n"
+         "                       own bytes (code page 437) rather than UTF-8, to\n"
+         "                       compare byte for byte with the original's output\n"
          "  --check-keys         a screen that lights every key held at once (and\n"
          "                       every buzzer pressed), to find keys the keyboard\n"
          "                       takes together; Esc leaves it\n"
@@ -251,7 +275,8 @@ std::string usage_text() {
          "Exit status: 0 the race ended, 1 a picture or palette cannot be used,\n"
          "2 the command line was refused, 3 the keys ran out while the game\n"
          "waited for one, 4 the window was closed, 5 the output was closed,\n"
-         "6 the screenshot or the recording could not be saved.\n";
+         "6 the screenshot, the recording, the history or a chart could not be\n"
+         "saved.\n";
 }
 
 std::string version_text() { return "martelo 0.1.0\n"; }

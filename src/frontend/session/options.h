@@ -43,6 +43,9 @@ struct Options {
   // --chart: the charts here rather than beside the history.
   std::optional<std::filesystem::path> chart_file;
   bool check_keys = false;  // the keyboard check instead of the game
+  // The console's copy on standard output as the game's code page 437 bytes
+  // rather than UTF-8.
+  bool cp437_output = false;
   std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 
@@ -57,7 +60,8 @@ struct ParsedCommandLine {
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
 // The files and folders the options name, looked at before anything starts
-// (a window, a sound device): what is wrong with one, or empty.
+// (a window, a sound device): what is wrong with one, or empty. A history
+// (--record) must be a regular file that can be written, or one to be made.
 std::string check_named_paths(const Options& options);
 
 // "BASE,MEMORY": a hexadecimal base port from 200 to 280 (where the card's

@@ -1,7 +1,5 @@
 #include "frontend/session/race_reports.h"
 
-#include <cstdio>
-
 #include "frontend/party/history.h"
 #include "pc/cp437.h"
 
@@ -25,7 +23,9 @@ void RaceReports::race_ended() {
   if (!report) return;
   // A blank line parts it from the game's table.
   machine_.console.write(pc::utf8_text_to_cp437("\n" + report->text));
-  for (const std::string& problem : report->problems) std::fprintf(stderr, "martelo: %s\n", problem.c_str());
+  // Told as the machine tells its host: standard error, and the window's own line.
+  for (const std::string& problem : report->problems) machine_.host_report.say(problem);
+  if (!report->problems.empty()) all_saved_ = false;
 }
 
 }  // namespace frontend

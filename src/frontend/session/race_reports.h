@@ -27,13 +27,17 @@ class RaceReports {
   // Before each run of the game.
   void race_starting();
   // After it: a race the game ran to its end is reported on the console;
-  // files that could not be written are told on standard error.
+  // files that could not be written are told to the host (the machine's
+  // host report: standard error, and the window's own line).
   void race_ended();
+  // False once a race's history or chart could not be written.
+  bool all_saved() const { return all_saved_; }
 
  private:
   pc::Machine& machine_;
   party::RaceRecorder recorder_;
   party::Sitting sitting_;
+  bool all_saved_ = true;
 };
 
 }  // namespace frontend

@@ -75,6 +75,7 @@ struct Session::Recorder {
 Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
     : options_(options), clock_(clock), machine_(clock) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
+  machine_.console.set_mirror_raw(options.cp437_output);
   // In real time nothing in the race changes without a key: its polls wait.
   if (dynamic_cast<pc::VirtualClock*>(&clock) == nullptr) machine_.keyboard.set_poll_waits_for_key(true);
   if (options.gus) {
@@ -117,15 +118,10 @@ Session::~Session() {
   machine_.vga.on_mode_set(nullptr);
 }
 
-void Session::show_reports_on_screen(std::FILE* err) {
-  machine_.host_report.set_sink([this, err](const std::string& text) {
+void Session::tell_host(std::FILE* err, std::function<void(const std::string&)> shown) {
+  machine_.host_report.set_sink([err, shown = std::move(shown)](const std::string& text) {
     std::fprintf(err, "martelo: %s\n", text.c_str());
-    pc::TextScreen& screen = machine_.vga.text();
-    for (const char c : "martelo: " + text + "\r\n") {
-      // The text screen shows code page 437: what is not ASCII shows as "?".
-      const auto byte = static_cast<uint8_t>(c);
-      screen.teletype(byte < 0x80 ? byte : '?');
-    }
+    if (shown) shown(text);
   });
 }
 
@@ -226,7 +222,8 @@ int Session::finish(int status) {
   }
   // A run that went well but lost what it was to save says so; another
   // ending keeps its own status, the message said the rest.
-  if (status == pc::exit_status::kOk && (!screenshot_saved_ || !audio_saved_)) return pc::exit_status::kOutputNotSaved;
+  const bool saved = screenshot_saved_ && audio_saved_ && reports_->all_saved();
+  if (status == pc::exit_status::kOk && !saved) return pc::exit_status::kOutputNotSaved;
   return status;
 }
 

@@ -64,11 +64,11 @@ class Session {
   // been written on standard output.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
 
-  // A message for the person at the host then also stands on the machine's
-  // text screen, below what the game printed, as a DOS program's error stood
-  // on its screen: for the window, where standard error is out of sight.
-  // The standard error line goes to `err`.
-  void show_reports_on_screen(std::FILE* err = stderr);
+  // A message for the person at the host goes to `err` as a "martelo: "
+  // line and is also handed to `shown` (on the thread that tells it): for
+  // the window, which shows it in a place of its own, as standard error is
+  // out of sight there. The game's screen stays the game's.
+  void tell_host(std::FILE* err, std::function<void(const std::string& text)> shown);
 
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.
@@ -97,8 +97,8 @@ class Session {
 
   // After the last race: the screenshot of a run that stopped in graphics
   // mode, the end of the recording. Returns the run's exit status; a run
-  // that ended well but could not save its screenshot or recording gives
-  // exit_status::kOutputNotSaved.
+  // that ended well but could not save its screenshot, its recording, a
+  // race's history or chart gives exit_status::kOutputNotSaved.
   int finish(int status);
 
  private:

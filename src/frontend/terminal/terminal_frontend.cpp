@@ -85,7 +85,7 @@ void install_exit_hooks() {
   if (installed) return;
   installed = true;
   std::atexit(leave_picture_now);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) std::signal(sig, leave_picture_and_reraise);
+  for (int sig : fatal_signals()) std::signal(sig, leave_picture_and_reraise);
   on_stop_requested(painter_takes_the_stop);
 }
 

@@ -108,7 +108,7 @@ class TerminalKeyCheck {
       } else if (ready > 0) {
         const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0 && !(n < 0 && errno == EINTR)) leave_ = true;  // the input ended
-        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buf[i], keys);
+        if (n > 0) decoder_.feed_read(buf, static_cast<std::size_t>(n), keys);
       }
       for (const TerminalKey& key : keys) take(key);
       take_phone_presses();
@@ -186,7 +186,7 @@ int run_terminal_key_check(const Options& options) {
     std::fputs(key_events_push(), stdout);
     std::fflush(stdout);
     g_screen_shown = 1;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, leave_screen_and_reraise);
+    for (int sig : fatal_signals()) std::signal(sig, leave_screen_and_reraise);
     check.run();
     std::fputs(key_events_pop(), stdout);
     std::fputs(kLeaveScreen, stdout);

@@ -5,8 +5,12 @@
 namespace frontend::terminal {
 
 namespace {
-constexpr char kKeyColour[] = "\x1b[0;1;97m";  // bright white
-constexpr char kPlaceColour[] = "\x1b[0;1;93m";  // bright yellow
+// The strip in colours of its own, as the window's strip, never the
+// terminal's default background (white on a light terminal): white and
+// yellow keys on black, from the 256-colour cube, which no theme changes.
+constexpr char kStrip[] = "\x1b[0;48;5;16m";
+constexpr char kKeyColour[] = "\x1b[0;1;38;5;231;48;5;16m";    // white
+constexpr char kPlaceColour[] = "\x1b[0;1;38;5;226;48;5;16m";  // yellow
 constexpr char kPlain[] = "\x1b[0m";
 
 std::string move_to(int row, int col) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; }
@@ -19,7 +23,7 @@ std::string TerminalLegend::draw(const std::vector<LegendLane>& lanes, const Lan
   std::string out;
   if (width > 0 && picture.rows > 0) {
     // The strip blanked, then the labels.
-    out += kPlain;
+    out += kStrip;
     for (int row = 0; row < picture.rows; ++row) out += move_to(picture.top + row, left) + std::string(width, ' ');
     const LegendLayout layout = layout_legend(lanes, geometry, width, picture.rows, {1, 1});
     for (const LegendLabel& label : layout.labels) {

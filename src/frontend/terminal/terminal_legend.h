@@ -1,6 +1,8 @@
 // The legend in the terminal: each lane's key and each finisher's place in
 // the spare columns right of the half-block picture, level with the
-// runners (legend.h). Nothing when the terminal has no spare columns.
+// runners (legend.h), white and yellow on a black strip of its own, so that
+// it reads on a light terminal as on a dark one. Nothing when the terminal
+// has no spare columns.
 #pragma once
 
 #include <string>

@@ -5,7 +5,8 @@
 
 namespace party {
 
-std::string write_race_chart(const RaceRecord&, const std::string&, const std::filesystem::path& png) {
+std::string write_race_chart(const RaceRecord&, const std::string&, const std::filesystem::path& png,
+                             frontend::Existing) {
   return "cannot write " + png.string() + ": this build draws no charts";
 }
 

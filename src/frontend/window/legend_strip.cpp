@@ -6,7 +6,9 @@ namespace frontend {
 
 bool LegendStrip::update(const pc::Machine& machine, Size size) {
   const bool lanes_changed = legend_.refresh(machine);
-  if (!lanes_changed && size == size_) return false;
+  const uint64_t told = host_lines_ != nullptr ? host_lines_->version() : 0;
+  if (!lanes_changed && size == size_ && told == host_lines_shown_) return false;
+  host_lines_shown_ = told;
   size_ = size;
   pixels_.assign(static_cast<std::size_t>(std::max(0, size.w)) * std::max(0, size.h), text_colour(0));
   if (size.w <= 0 || size.h <= 0) return true;
@@ -15,6 +17,7 @@ bool LegendStrip::update(const pc::Machine& machine, Size size) {
       layout_legend(legend_.lanes(), legend_.geometry(), size.w, size.h, {kGlyphWidth * scale, kGlyphHeight * scale});
   render_legend(layout, size.w, size.h, pixels_.data());
   if (join_card_ && legend_.lanes().empty()) draw_join_card(*join_card_, size, pixels_.data());
+  if (host_lines_ != nullptr) draw_host_lines(host_lines_->lines(), size, pixels_.data());
   return true;
 }
 

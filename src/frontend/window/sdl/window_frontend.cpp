@@ -18,6 +18,7 @@
 #include "frontend/picture/screen_picture.h"
 #include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
+#include "frontend/window/host_lines.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/game_thread.h"
@@ -106,7 +107,7 @@ struct LatencyTrace {
 
 class WindowSession {
  public:
-  WindowSession(Session& session, Display& display, GameThread& game)
+  WindowSession(Session& session, Display& display, GameThread& game, const HostLines& host_lines)
       : session_(session),
         machine_(session.machine()),
         display_(display),
@@ -116,6 +117,7 @@ class WindowSession {
         text_pixels_(static_cast<std::size_t>(kTextWidth) * kTextHeight),
         graphics_pixels_(pc::Vga::kShownSize),
         frame_interval_us_(display.frame_interval_us()) {
+    legend_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
       legend_.set_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()));
     }
@@ -429,10 +431,11 @@ std::optional<int> run_window(const Options& options) {
   if (options.check_keys) return run_key_check_window(options);
   pc::RealClock clock;
   HeldOutput held;
-  auto make_session = [&options, &clock, &held] {
+  HostLines host_lines;  // outlives the session, which tells them
+  auto make_session = [&options, &clock, &held, &host_lines] {
     auto session = std::make_unique<Session>(options, clock, held.out());
     held.hold(session->machine());
-    session->show_reports_on_screen(held.err());
+    session->tell_host(held.err(), [&host_lines](const std::string& text) { host_lines.add(text); });
     return session;
   };
   GameThread game(make_session, held);
@@ -452,7 +455,7 @@ std::optional<int> run_window(const Options& options) {
       return std::nullopt;
     }
     Session& session = game.session();
-    WindowSession window(session, display, game);
+    WindowSession window(session, display, game, host_lines);
     status = session.finish(window.run());
   }
   SDL_Quit();
