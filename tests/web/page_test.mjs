@@ -259,6 +259,42 @@ test("a held key is one press, and the game's keys stay in the page", async () =
   await context.close();
 });
 
+// What storage may hold under the setup's name that the game never wrote:
+// each is dropped with a note, and the game starts without it.
+const badSetups = [
+  { name: "text that is not base64", stored: "### not base64 ###", why: /not a setup file/ },
+  { name: "200 KB", stored: "A".repeat(200 * 1024), why: /too large \(204800 characters\)/ },
+  { name: "22 bytes, one more than 20 players take", stored: Buffer.alloc(22, 0x61).toString("base64"), why: /too large \(32 characters\)/ },
+  { name: "nothing", stored: "", why: /not a setup file/ },
+];
+
+for (const bad of badSetups) {
+  test(`a stored setup of ${bad.name} is dropped with a note, and the game starts`, async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await openPage(context);
+      const warnings = [];
+      page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question");
+      await page.evaluate((text) => localStorage.setItem("martelo:setup.mrt", text), bad.stored);
+      await page.reload();
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question with the bad setup stored");
+      const note = await page.locator("#messages").innerText();
+      assert.match(note, /stored by this browser .* dropped/);
+      assert.match(note, bad.why);
+      assert.ok(warnings.some((w) => /dropped/.test(w)), `a console warning, among: ${warnings.join(" | ")}`);
+      assert.equal(await page.evaluate(() => localStorage.getItem("martelo:setup.mrt")), null, "removed from storage");
+      await press(page, ["o"]);
+      await waitForText(page, /File not found/, "the old setup missing, as on a first visit");
+      await page.reload();
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question after another reload");
+      assert.doesNotMatch(await page.locator("#messages").innerText(), /dropped/, "no note once dropped");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 const troubles = [
   { name: "the module is missing (404)", missing: ["martelo.wasm"], note: /martelo\.wasm.*404/ },
   { name: "the module's script is missing (404)", missing: ["martelo.js"], note: /martelo\.js\) could not be loaded/ },

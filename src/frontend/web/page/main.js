@@ -51,7 +51,7 @@ async function start() {
       m.addRunDependency("data");
       writeData(m.FS, fetches.dataFiles, DATA_DIR)
         .then(() => {
-          setup.restore(m.FS);
+          setup.restoreOrWarn(m.FS);
           m.removeRunDependency("data");
         })
         .catch((e) => fail(e.message));
@@ -82,12 +82,12 @@ async function start() {
   hooks.answered = () => {
     picture.drawNow();
     sound.afterKey();
-    setup.keep(module.FS);
+    setup.keepOrWarn(module.FS);
   };
   hooks.paused = () => picture.schedule();
   hooks.ended = () => {
     gameEnded = true;
-    setup.keep(module.FS);
+    setup.keepOrWarn(module.FS);
     say("ended", "The game has ended. Press a key to play again.");
   };
 
