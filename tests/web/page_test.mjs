@@ -259,6 +259,37 @@ test("a held key is one press, and the game's keys stay in the page", async () =
   await context.close();
 });
 
+// The distance in the page's address: the game's own refusal stands on the
+// page, as the native program prints it, and the game does not start.
+const distances = [
+  { query: "0", refused: true },
+  { query: "32767", refused: true },
+  { query: "99999999999999999999", refused: true },
+  { query: "32766", refused: false },
+];
+
+for (const d of distances) {
+  test(`?distance=${d.query} ${d.refused ? "is refused on the page" : "starts the game"}`, async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await openPage(context, "?distance=" + d.query);
+      if (!d.refused) {
+        await waitForText(page, new RegExp(`Distance:${d.query}\n`), "the distance taken");
+        return;
+      }
+      const refusal = `martelo: the race distance must be a whole number of hits from 1 to 32766, not "${d.query}"`;
+      await waitInPage(page, (text) => document.getElementById("messages").innerText.includes(text),
+        "the game's refusal on the page", 10000, refusal);
+      const notes = await page.locator("#messages").innerText();
+      assert.doesNotMatch(notes, /has ended|Loading/);
+      assert.match(notes, /\?distance=N/);
+      assert.equal((await screenText(page)).trim(), "", "nothing of the game on its screen");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 // What storage may hold under the setup's name that the game never wrote:
 // each is dropped with a note, and the game starts without it.
 const badSetups = [

@@ -16,6 +16,7 @@
 #include "frontend/web/card_stream.h"
 #include "frontend/web/dom_keys.h"
 #include "frontend/web/screen_frame.h"
+#include "game/race/race.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -53,6 +54,15 @@ void push_codes(pc::Keyboard& keyboard, const BiosCodes& codes) {
   } else {
     for (const uint8_t c : codes) keyboard.push_ascii(c);
   }
+}
+
+// The program's refusal to start, as the native one prints it, to the
+// console and to the page.
+int refuse(const std::string& why) {
+  const std::string line = "martelo: " + why;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  tell_page_refused(line.c_str());
+  return pc::exit_status::kUsage;
 }
 
 }  // namespace
@@ -113,9 +123,12 @@ EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {
 int main(int argc, char** argv) {
   static ParsedCommandLine cmd = parse_command_line(argc, argv);
   if (cmd.action != ParsedCommandLine::Action::Run) {
-    const char* why = cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error.c_str();
-    std::fprintf(stderr, "martelo: %s\n", why);
-    return pc::exit_status::kUsage;
+    return refuse(cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error);
+  }
+  // A distance the game refuses: said on the page, before any picture.
+  if (cmd.options.game_args.size() > 1) {
+    const std::string refusal = race::distance_refusal(cmd.options.game_args[1].c_str());
+    if (!refusal.empty()) return refuse(refusal);
   }
   cmd.options.data_dir = kDataDir;
   cmd.options.record = false;  // a tab's files are gone when it closes: no history

@@ -62,6 +62,8 @@ async function start() {
     onAnswered: () => hooks.answered(),
     onPause: () => hooks.paused(),
     onGameEnded: () => hooks.ended(),
+    // The game's refusal of its distance (?distance=N), as it prints it.
+    onRefused: (why) => fail(why + " (given in the page's address as ?distance=N)"),
   });
   loaded();
 
