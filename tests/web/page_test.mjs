@@ -259,6 +259,49 @@ test("a held key is one press, and the game's keys stay in the page", async () =
   await context.close();
 });
 
+// A page waiting for a key asks the browser for no animation frames: the
+// cursor's blink redraws its cell alone, on a timer, and the canvas stays
+// the game's whole picture.
+test("waiting at a question, the page draws the cursor's blink alone and no frames", async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.drawing = { frames: 0, draws: [] };
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+      window.drawing.frames++;
+      return ask(f);
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.drawing.draws.push(args.length > 3 ? args.slice(3) : [0, 0, args[0].width, args[0].height]);
+      return put.apply(this, args);
+    };
+  });
+  try {
+    const page = await openPage(context);
+    await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question");
+    await page.waitForTimeout(1500); // the frames after the game's last change
+    const before = await page.evaluate(() => ({ frames: window.drawing.frames, draws: window.drawing.draws.length }));
+    await page.waitForTimeout(2000);
+    const after = await page.evaluate((n) => ({ frames: window.drawing.frames, draws: window.drawing.draws.slice(n) }),
+      before.draws);
+    assert.equal(after.frames - before.frames, 0, "animation frames asked for while waiting");
+    assert.ok(after.draws.length >= 4 && after.draws.length <= 10, `${after.draws.length} blinks in 2 s, 4 a second`);
+    for (const box of after.draws) assert.deepEqual(box.slice(2), [9, 16], `a redraw of ${box}, not one cell`);
+    // The canvas holds the whole picture the module renders.
+    const same = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const m = window.martelo.module();
+      const full = new Uint8Array(m.HEAPU8.buffer, m._martelo_frame_rgba(), shown.length);
+      return shown.every((v, i) => v === full[i]);
+    });
+    assert.ok(same, "the canvas is the module's picture");
+  } finally {
+    await context.close();
+  }
+});
+
 // The distance in the page's address: the game's own refusal stands on the
 // page, as the native program prints it, and the game does not start.
 const distances = [

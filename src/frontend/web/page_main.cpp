@@ -85,11 +85,24 @@ EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int stat
   return static_cast<int>(result.codes.size());
 }
 
-// Renders the picture when it changed since the last call: 1, and the
-// pixels are at martelo_frame_rgba(); 0 when nothing changed.
+// Renders the picture when it changed since the last call: 1 when the game
+// changed it, 2 when only the blink phase did; the pixels are at
+// martelo_frame_rgba(), those redrawn in martelo_frame_box() (x, y, width,
+// height). 0 when nothing changed.
 EMSCRIPTEN_KEEPALIVE int martelo_frame() {
   if (the_page == nullptr) return 0;
-  return the_page->frame.update(the_page->machine.vga, the_page->clock.now_us()) ? 1 : 0;
+  switch (the_page->frame.update(the_page->machine.vga, the_page->clock.now_us())) {
+    case ScreenChange::kNone: return 0;
+    case ScreenChange::kPicture: return 1;
+    case ScreenChange::kBlink: return 2;
+  }
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE const int* martelo_frame_box() { return &the_page->frame.changed().x; }
+// Milliseconds to the blink phase's next change (the cursor's next blink).
+EMSCRIPTEN_KEEPALIVE int martelo_ms_to_blink() {
+  if (the_page == nullptr) return static_cast<int>(kBlinkHalfPeriodUs / 1000);
+  return static_cast<int>((until_next_blink_us(the_page->clock.now_us()) + 999) / 1000);
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* martelo_frame_rgba() { return the_page->frame.rgba(); }
 EMSCRIPTEN_KEEPALIVE int martelo_frame_width() { return the_page->frame.width(); }

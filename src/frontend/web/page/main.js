@@ -110,6 +110,7 @@ async function start() {
     },
     graphics: () => module._martelo_graphics_mode() === 1,
     audioStats: () => Object.assign({ running: sound.running() }, sound.stats),
+    module: () => module,
   };
 
   picture.schedule();
