@@ -45,6 +45,13 @@ function per_players(bench, figure, unit, digits,    out, n, i, v, counts) {
   return out " " unit
 }
 
+# A page waiting for a key, all of chromium's processes, against 1 % of a core.
+function page_wait_row(figure, label,    c) {
+  c = value["web_page" SUBSEP figure]
+  if (have(c)) row(label, sprintf("%.2f %% of a core", c), "<= 1 %", check(c <= 1))
+  else missing(label, "<= 1 %", "no make web")
+}
+
 # The browser page (bench/web/page_bench.mjs): chromium headless, loopback.
 function web_rows(    m, p, f, q, z, t, c, b) {
   m = value["web_page" SUBSEP "key_to_canvas_median_ms"]; p = value["web_page" SUBSEP "key_to_canvas_p99_ms"]
@@ -59,7 +66,10 @@ function web_rows(    m, p, f, q, z, t, c, b) {
   row("Key to step sound sent to the worklet, page", sprintf("%.1f ms (context resumed after silence: %.1f ms)",
       value["web_page" SUBSEP "key_to_sound_running_median_ms"], value["web_page" SUBSEP "key_to_sound_resumed_median_ms"]), "", "")
   c = value["web_page" SUBSEP "idle_race_cpu_percent"]; b = value["web_page" SUBSEP "idle_blank_cpu_percent"]
-  row("Idle race CPU, page, all of chromium", sprintf("%.2f %% of a core (blank page: %.2f %%)", c, b), "< 2 %", check(c < 2))
+  row("Idle race CPU, page, all of chromium", sprintf("%.2f %% of a core (blank page: %.2f %%)", c, b), "<= 1 %", check(c <= 1))
+  page_wait_row("idle_question_cpu_percent", "Waiting at the first question, page")
+  page_wait_row("idle_title_cpu_percent", "Waiting at the title, page")
+  page_wait_row("idle_results_cpu_percent", "Waiting at the results, page")
 }
 
 END {

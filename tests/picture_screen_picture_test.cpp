@@ -139,20 +139,44 @@ TEST_F(TextRender, BlinkingTextHidesInTheOffPhase) {
   EXPECT_EQ(at(3, 3), 0xAA0000u);
 }
 
+// The cells drawn one at a time give the whole picture: a blink may redraw
+// the cursor's cell alone. Only a blinking attribute makes more than the
+// cursor blink.
+TEST_F(TextRender, CellByCellIsTheWholePicture) {
+  put(0, 0, 'A', 0x1E);
+  put(3, 7, 0xC4, 0x8F);
+  put(10, 40, 0xDB, 0x4A);
+  screen_.cursor_row = 10;
+  screen_.cursor_col = 40;
+  for (const bool blink_visible : {true, false}) {
+    render(blink_visible);
+    std::vector<Pixel> cells(pixels_.size(), 0x123456);
+    for (int row = 0; row < 25; ++row) {
+      for (int col = 0; col < 80; ++col) render_text_cell(screen_, blink_visible, row, col, cells.data());
+    }
+    EXPECT_EQ(cells, pixels_) << "blink phase " << blink_visible;
+  }
+  EXPECT_TRUE(has_blinking_text(screen_));
+  put(3, 7, 0xC4, 0x0F);
+  EXPECT_FALSE(has_blinking_text(screen_));
+}
+
 TEST(ScreenWatch, SeesEveryKindOfChange) {
   pc::PortBus bus;
   pc::Vga vga(bus);
   ScreenWatch watch;
   EXPECT_TRUE(watch.changed(vga, true)) << "the first frame";
   EXPECT_FALSE(watch.changed(vga, true));
-  EXPECT_TRUE(watch.changed(vga, false)) << "the cursor blinks in text mode";
+  EXPECT_EQ(watch.look(vga, false), ScreenChange::kBlink) << "the cursor blinks in text mode";
   vga.text().teletype('x');
-  EXPECT_TRUE(watch.changed(vga, false));
+  EXPECT_EQ(watch.look(vga, false), ScreenChange::kPicture);
   EXPECT_FALSE(watch.changed(vga, false));
+  vga.text().teletype('y');
+  EXPECT_EQ(watch.look(vga, true), ScreenChange::kPicture) << "the game wrote, and the cursor blinked";
 
   vga.set_mode(pc::Vga::kGraphicsMode);
-  EXPECT_TRUE(watch.changed(vga, false)) << "mode set";
-  EXPECT_FALSE(watch.changed(vga, true)) << "no blinking in graphics";
+  EXPECT_EQ(watch.look(vga, false), ScreenChange::kPicture) << "mode set";
+  EXPECT_EQ(watch.look(vga, true), ScreenChange::kNone) << "no blinking in graphics";
   vga.window()[63999] = 9;
   EXPECT_TRUE(watch.changed(vga, true)) << "the last shown byte";
   EXPECT_FALSE(watch.changed(vga, true));

@@ -187,10 +187,46 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"PaletteMissing", "terrain.pal", {}},
         BrokenFile{"TrackTooShort", "terrain.nik",
                    testing_support::nik_bytes(320, 100, std::vector<uint8_t>(32000, 1))},
+        BrokenFile{"TrackOneRowShort", "terrain.nik",
+                   testing_support::nik_bytes(320, 199, std::vector<uint8_t>(320 * 199, 1))},
         BrokenFile{"WinnerOfAnotherSize", "win.nik", testing_support::nik_bytes(12, 40, std::vector<uint8_t>(480, 1))},
         BrokenFile{"RunnerTruncated", "2.nik", testing_support::nik_bytes(10, 40, std::vector<uint8_t>(100, 1))},
         BrokenFile{"PaletteShort", "terrain.pal", std::vector<uint8_t>(700, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A track of any size that holds 64,000 pixels is read as the screen's 200
+// rows of 320 from its first byte; bytes after those are not read.
+struct OddTrack {
+  const char* name;
+  int16_t width;
+  int16_t height;
+};
+
+class OddTrackSize : public GameTest, public ::testing::WithParamInterface<OddTrack> {};
+
+TEST_P(OddTrackSize, RacesOnTheFirst64000Bytes) {
+  const OddTrack& t = GetParam();
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(t.width) * t.height, 0xEE);
+  for (int i = 0; i < 320 * 200; ++i) pixels[i] = testing_support::fixture_track_pixel(i % 320, i / 320);
+  dir.write("terrain.nik", testing_support::nik_bytes(t.width, t.height, pixels));
+  const std::string script = setup_script("2", {"a", "l"}) +
+                             "1000 <Space>\n2000 a\n2001 a\n2002 l\n2003 a\n2004 l\n2005 l\n";
+  GameRun run(dir, script, {"3"});
+  ASSERT_EQ(run.status(), 0) << run.output();
+  const uint8_t* screen = run.machine().vga.window();
+  for (int row = 0; row < 200; ++row) {
+    // The start, where both runners were erased, and the rows no runner crossed.
+    ASSERT_EQ(screen[row * 320 + 5], testing_support::fixture_track_pixel(5, row)) << "row " << row;
+    if (row >= 80) {
+      ASSERT_EQ(screen[row * 320 + 319], testing_support::fixture_track_pixel(319, row)) << "row " << row;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OddTrackSize,
+                         ::testing::Values(OddTrack{"OneRowMore", 320, 201}, OddTrack{"TwiceAsWide", 640, 100},
+                                           OddTrack{"Square", 256, 250}, OddTrack{"LargestBlock", 255, 257}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The title picture is only ever shown: whatever the file holds, or none at
 // all, the race runs.

@@ -2,6 +2,8 @@
 // the mode shown, and a redraw only when the picture changed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "frontend/web/screen_frame.h"
 #include "pc/bus.h"
 #include "pc/vga.h"
@@ -26,7 +28,7 @@ TEST_F(ScreenFrameTest, GraphicsModeIsRedGreenBlueAlphaThroughTheColourTable) {
   vga.set_mode(pc::Vga::kGraphicsMode);
   set_dac(7, 63, 0, 21);  // red 255, green 0, blue 85
   vga.window()[1] = 7;
-  ASSERT_TRUE(frame.update(vga, 0));
+  ASSERT_EQ(frame.update(vga, 0), ScreenChange::kPicture);
   ASSERT_EQ(frame.width(), 320);
   ASSERT_EQ(frame.height(), 200);
   const uint8_t* second_pixel = frame.rgba() + 4;
@@ -38,21 +40,41 @@ TEST_F(ScreenFrameTest, GraphicsModeIsRedGreenBlueAlphaThroughTheColourTable) {
 
 TEST_F(ScreenFrameTest, RedrawsOnlyWhenThePictureChanged) {
   vga.set_mode(pc::Vga::kGraphicsMode);
-  ASSERT_TRUE(frame.update(vga, 0));
-  EXPECT_FALSE(frame.update(vga, 1000));
+  ASSERT_EQ(frame.update(vga, 0), ScreenChange::kPicture);
+  EXPECT_EQ(frame.update(vga, 1000), ScreenChange::kNone);
   vga.window()[320 * 100 + 160] = 15;
-  EXPECT_TRUE(frame.update(vga, 2000));
-  EXPECT_FALSE(frame.update(vga, 3000));
+  EXPECT_EQ(frame.update(vga, 2000), ScreenChange::kPicture);
+  EXPECT_EQ(frame.update(vga, kBlinkHalfPeriodUs), ScreenChange::kNone) << "nothing blinks in graphics mode";
 }
 
 TEST_F(ScreenFrameTest, TextModeIsEightyCellsOfNineBySixteenAndBlinks) {
   vga.text().teletype('A');
-  ASSERT_TRUE(frame.update(vga, 0));
+  ASSERT_EQ(frame.update(vga, 0), ScreenChange::kPicture);
   EXPECT_EQ(frame.width(), 720);
   EXPECT_EQ(frame.height(), 400);
+  EXPECT_EQ(frame.changed(), (Box{0, 0, 720, 400}));
   // The cursor blinks: the next half period is another picture.
-  EXPECT_FALSE(frame.update(vga, kBlinkHalfPeriodUs - 1));
-  EXPECT_TRUE(frame.update(vga, kBlinkHalfPeriodUs));
+  EXPECT_EQ(frame.update(vga, kBlinkHalfPeriodUs - 1), ScreenChange::kNone);
+  EXPECT_EQ(frame.update(vga, kBlinkHalfPeriodUs), ScreenChange::kBlink);
+  EXPECT_EQ(until_next_blink_us(kBlinkHalfPeriodUs + 1000), kBlinkHalfPeriodUs - 1000);
+}
+
+// A blink redraws the cursor's cell alone, into the picture a whole redraw
+// gives.
+TEST_F(ScreenFrameTest, ABlinkRedrawsTheCursorsCellAlone) {
+  for (const uint8_t c : {'x', '\n', 'y', 'z'}) vga.text().teletype(c);
+  ASSERT_EQ(frame.update(vga, 0), ScreenChange::kPicture);
+  for (int half = 1; half <= 2; ++half) {
+    const int64_t now = half * kBlinkHalfPeriodUs;
+    ASSERT_EQ(frame.update(vga, now), ScreenChange::kBlink);
+    EXPECT_EQ(frame.changed(), (Box{2 * 9, 1 * 16, 9, 16})) << "the cursor's cell, row 1, column 2";
+    ScreenFrame whole;
+    ASSERT_EQ(whole.update(vga, now), ScreenChange::kPicture);
+    EXPECT_EQ(0, std::memcmp(frame.rgba(), whole.rgba(), 720 * 400 * 4)) << "half period " << half;
+  }
+  vga.text().teletype('!');
+  EXPECT_EQ(frame.update(vga, 3 * kBlinkHalfPeriodUs), ScreenChange::kPicture) << "the game wrote";
+  EXPECT_EQ(frame.changed(), (Box{0, 0, 720, 400}));
 }
 
 }  // namespace

@@ -89,6 +89,24 @@ TEST(SharpScaler, RescalesOnlyTheChangedRowsAndMatchesAWholeScale) {
   EXPECT_EQ(out, scaled(picture, size, output, {3, 3}));
 }
 
+TEST(SharpScaler, RowsSaidToChangeAreTakenAlone) {
+  const Size size{720, 400};
+  const Size output{960, 720};
+  auto picture = test_picture(size);
+  SharpScaler scaler;
+  std::vector<Pixel> out(static_cast<std::size_t>(output.w) * output.h);
+  scaler.set_source(picture.data(), size);
+  scaler.scale(out.data(), output, {1, 1});
+  for (int y = 208; y < 224; ++y) picture[y * 720 + 30] = 0xABCDEF;  // a text cell, row 13
+  picture[0] = 0x010203;  // outside the rows said to change: not taken
+  scaler.set_source_rows(picture.data(), size, 208, 224);
+  const RowRange rows = scaler.scale(out.data(), output, {1, 1});
+  EXPECT_GE(rows.first, 370);
+  EXPECT_LE(rows.last, 406);
+  picture[0] = test_picture(size)[0];
+  EXPECT_EQ(out, scaled(picture, size, output, {1, 1}));
+}
+
 TEST(SharpScaler, ANewSizeScalesEverything) {
   SharpScaler scaler;
   const auto small = test_picture({4, 4});

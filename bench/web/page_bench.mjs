@@ -1,10 +1,12 @@
 // Measures the page in Debian's chromium, headless, served from loopback:
 // key event to the canvas drawing the moved runner, the module's size
 // compressed, the time from page load to the first question and to the
-// title, and the CPU of an idle race.
+// title, and the CPU of a page waiting for a key: at the first question, the
+// title, an idle race and the results.
 //
 //   node bench/web/page_bench.mjs [SITE_DIR]     (default: build-web/site)
 //
+// MARTELO_WEB_PARTS=size,load,canvas,sound,idle picks parts (default: all).
 // Prints a short report; with MARTELO_FIGURES set, appends tab-separated
 // figures (source, figure, value) to that file as scripts/bench.sh does.
 import { appendFileSync, readdirSync, readFileSync, statSync } from "node:fs";
@@ -236,39 +238,74 @@ async function idleShare(durationS) {
 
 const shareText = (s) => `${s.total.toFixed(2)} % (renderer ${(s.renderer || 0).toFixed(2)} %)`;
 
-// In a browser of its own, so that no other page's processes count.
+// A page left waiting, measured after it settled: the CPU of chromium's
+// processes over IDLE_SECONDS.
+async function settledShare(page, settleMs = 1500) {
+  await page.waitForTimeout(settleMs);
+  return idleShare(IDLE_SECONDS);
+}
+// A browser just started, or a module just compiled (the engine optimises
+// it further in the background), is busy for some seconds of its own.
+const STARTED_SETTLE_MS = 6000;
+
+// In a browser of its own, so that no other page's processes count: a blank
+// page, then one sitting waiting at each of the game's stops in turn: the
+// first question, the title, an idle race (two players, nobody pressing)
+// and the results.
 async function idleCpu(url) {
   const browser = await launchChromium();
   const blank = await browser.newPage();
   await blank.goto("about:blank");
-  await blank.waitForTimeout(2000);
-  const blankShare = await idleShare(IDLE_SECONDS);
+  const blankShare = await settledShare(blank, STARTED_SETTLE_MS);
   await blank.close();
-  const { context, page } = await racePage(browser, url, 2, 30);
-  const stats0 = await page.evaluate(() => window.martelo.audioStats());
+
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url + "?distance=1");
+  await waitInPage(page, () => window.martelo && /Run old setup/.test(window.martelo.screenText()), "the first question");
+  const questionShare = await settledShare(page, STARTED_SETTLE_MS);
+  for (const k of ["n", "2", "Enter", "a", "l", "n"]) await page.keyboard.press(k);
+  await waitInPage(page, () => window.martelo.graphics(), "the title");
+  const titleShare = await settledShare(page);
+  await page.keyboard.press("Space");
   await page.waitForTimeout(1000);
-  const raceShare = await idleShare(IDLE_SECONDS);
+  const stats0 = await page.evaluate(() => window.martelo.audioStats());
+  const raceShare = await settledShare(page);
   const running = (await page.evaluate(() => window.martelo.audioStats())).running || stats0.running;
+  await page.keyboard.press("a");
+  await page.keyboard.press("l");
+  await waitInPage(page, () => /Enter: race again/.test(window.martelo.screenText()), "the results");
+  const resultsShare = await settledShare(page);
   await context.close();
   await browser.close();
+
+  figure("idle_question_cpu_percent", questionShare.total);
+  figure("idle_title_cpu_percent", titleShare.total);
   figure("idle_race_cpu_percent", raceShare.total);
   figure("idle_race_renderer_cpu_percent", raceShare.renderer || 0);
+  figure("idle_results_cpu_percent", resultsShare.total);
   figure("idle_blank_cpu_percent", blankShare.total);
-  return `${IDLE_SECONDS} s of a 2-player race with nobody pressing, sound ${running ? "on" : "off"}: ` +
-    `${shareText(raceShare)} of a core for all of chromium's processes; ` +
+  return `${IDLE_SECONDS} s each, all of chromium's processes: the first question ${shareText(questionShare)}, ` +
+    `the title ${shareText(titleShare)}, a 2-player race with nobody pressing (sound ${running ? "on" : "off"}) ` +
+    `${shareText(raceShare)}, the results ${shareText(resultsShare)}; ` +
     `the same browser with a blank page: ${shareText(blankShare)}`;
 }
 
+// MARTELO_WEB_PARTS (e.g. "idle"), when set, runs only the parts it names.
+const parts = process.env.MARTELO_WEB_PARTS ? process.env.MARTELO_WEB_PARTS.split(",") : null;
+const wanted = (part) => !parts || parts.includes(part);
 const server = await serveSite(site);
-const browser = await launchChromium();
+// Started well before the idle measurements, or not at all: a browser's own
+// start-up would count in them.
+const browser = ["load", "canvas", "sound"].some(wanted) ? await launchChromium() : null;
 try {
-  console.log("Module size:      " + sizes());
-  console.log("Load:             " + (await loadTimes(browser, server.url)));
-  console.log("Key to canvas:    " + (await keyLatency(browser, server.url)));
-  console.log("Key to sound:     " + (await keyToSound(browser, server.url)));
-  console.log("Idle race CPU:    " + (await idleCpu(server.url)));
+  if (wanted("size")) console.log("Module size:      " + sizes());
+  if (wanted("load")) console.log("Load:             " + (await loadTimes(browser, server.url)));
+  if (wanted("canvas")) console.log("Key to canvas:    " + (await keyLatency(browser, server.url)));
+  if (wanted("sound")) console.log("Key to sound:     " + (await keyToSound(browser, server.url)));
+  if (wanted("idle")) console.log("Idle CPU:         " + (await idleCpu(server.url)));
 } finally {
-  await browser.close();
+  await browser?.close();
   await server.close();
 }
 if (process.env.MARTELO_FIGURES) {

@@ -259,6 +259,116 @@ test("a held key is one press, and the game's keys stay in the page", async () =
   await context.close();
 });
 
+// A page waiting for a key asks the browser for no animation frames: the
+// cursor's blink redraws its cell alone, on a timer, and the canvas stays
+// the game's whole picture.
+test("waiting at a question, the page draws the cursor's blink alone and no frames", async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.drawing = { frames: 0, draws: [] };
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => {
+      window.drawing.frames++;
+      return ask(f);
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      window.drawing.draws.push(args.length > 3 ? args.slice(3) : [0, 0, args[0].width, args[0].height]);
+      return put.apply(this, args);
+    };
+  });
+  try {
+    const page = await openPage(context);
+    await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question");
+    await page.waitForTimeout(1500); // the frames after the game's last change
+    const before = await page.evaluate(() => ({ frames: window.drawing.frames, draws: window.drawing.draws.length }));
+    await page.waitForTimeout(2000);
+    const after = await page.evaluate((n) => ({ frames: window.drawing.frames, draws: window.drawing.draws.slice(n) }),
+      before.draws);
+    assert.equal(after.frames - before.frames, 0, "animation frames asked for while waiting");
+    assert.ok(after.draws.length >= 4 && after.draws.length <= 10, `${after.draws.length} blinks in 2 s, 4 a second`);
+    for (const box of after.draws) assert.deepEqual(box.slice(2), [9, 16], `a redraw of ${box}, not one cell`);
+    // The canvas holds the whole picture the module renders.
+    const same = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      const m = window.martelo.module();
+      const full = new Uint8Array(m.HEAPU8.buffer, m._martelo_frame_rgba(), shown.length);
+      return shown.every((v, i) => v === full[i]);
+    });
+    assert.ok(same, "the canvas is the module's picture");
+  } finally {
+    await context.close();
+  }
+});
+
+// The distance in the page's address: the game's own refusal stands on the
+// page, as the native program prints it, and the game does not start.
+const distances = [
+  { query: "0", refused: true },
+  { query: "32767", refused: true },
+  { query: "99999999999999999999", refused: true },
+  { query: "32766", refused: false },
+];
+
+for (const d of distances) {
+  test(`?distance=${d.query} ${d.refused ? "is refused on the page" : "starts the game"}`, async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await openPage(context, "?distance=" + d.query);
+      if (!d.refused) {
+        await waitForText(page, new RegExp(`Distance:${d.query}\n`), "the distance taken");
+        return;
+      }
+      const refusal = `martelo: the race distance must be a whole number of hits from 1 to 32766, not "${d.query}"`;
+      await waitInPage(page, (text) => document.getElementById("messages").innerText.includes(text),
+        "the game's refusal on the page", 10000, refusal);
+      const notes = await page.locator("#messages").innerText();
+      assert.doesNotMatch(notes, /has ended|Loading/);
+      assert.match(notes, /\?distance=N/);
+      assert.equal((await screenText(page)).trim(), "", "nothing of the game on its screen");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// What storage may hold under the setup's name that the game never wrote:
+// each is dropped with a note, and the game starts without it.
+const badSetups = [
+  { name: "text that is not base64", stored: "### not base64 ###", why: /not a setup file/ },
+  { name: "200 KB", stored: "A".repeat(200 * 1024), why: /too large \(204800 characters\)/ },
+  { name: "22 bytes, one more than 20 players take", stored: Buffer.alloc(22, 0x61).toString("base64"), why: /too large \(32 characters\)/ },
+  { name: "nothing", stored: "", why: /not a setup file/ },
+];
+
+for (const bad of badSetups) {
+  test(`a stored setup of ${bad.name} is dropped with a note, and the game starts`, async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await openPage(context);
+      const warnings = [];
+      page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question");
+      await page.evaluate((text) => localStorage.setItem("martelo:setup.mrt", text), bad.stored);
+      await page.reload();
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question with the bad setup stored");
+      const note = await page.locator("#messages").innerText();
+      assert.match(note, /stored by this browser .* dropped/);
+      assert.match(note, bad.why);
+      assert.ok(warnings.some((w) => /dropped/.test(w)), `a console warning, among: ${warnings.join(" | ")}`);
+      assert.equal(await page.evaluate(() => localStorage.getItem("martelo:setup.mrt")), null, "removed from storage");
+      await press(page, ["o"]);
+      await waitForText(page, /File not found/, "the old setup missing, as on a first visit");
+      await page.reload();
+      await waitForText(page, /Run old setup \(O\/N\) \?/, "the first question after another reload");
+      assert.doesNotMatch(await page.locator("#messages").innerText(), /dropped/, "no note once dropped");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 const troubles = [
   { name: "the module is missing (404)", missing: ["martelo.wasm"], note: /martelo\.wasm.*404/ },
   { name: "the module's script is missing (404)", missing: ["martelo.js"], note: /martelo\.js\) could not be loaded/ },

@@ -38,27 +38,36 @@ void render_graphics(const uint8_t* window, const pc::Palette& dac, Pixel* out) 
   for (std::size_t i = 0; i < pc::Vga::kShownSize; ++i) out[i] = colours[window[i]];
 }
 
+void render_text_cell(const pc::TextScreen::Snapshot& screen, bool blink_visible, int row, int col, Pixel* out) {
+  const pc::TextScreen::Cell cell = screen.cells[row * pc::TextScreen::kCols + col];
+  const Pixel fg = text_colour(cell.attr & 0x0F);
+  const Pixel bg = text_colour((cell.attr >> 4) & 0x07);
+  const bool glyph_shown = blink_visible || (cell.attr & 0x80) == 0;
+  const bool line_drawing = cell.ch >= 0xC0 && cell.ch <= 0xDF;
+  const bool cursor_here = blink_visible && row == screen.cursor_row && col == screen.cursor_col;
+  const uint8_t* glyph = &kFont8x16[cell.ch * kGlyphHeight];
+  for (int y = 0; y < kCellHeight; ++y) {
+    unsigned bits = glyph_shown ? glyph[y] : 0;
+    if (cursor_here && y >= kCursorFirstRow && y <= kCursorLastRow) bits = 0xFF;
+    Pixel* line = out + static_cast<std::size_t>(row * kCellHeight + y) * kTextWidth + col * kCellWidth;
+    for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80u >> x)) != 0 ? fg : bg;
+    const bool ninth = (line_drawing || (cursor_here && y >= kCursorFirstRow && y <= kCursorLastRow)) &&
+                       (bits & 0x01) != 0;
+    line[8] = ninth ? fg : bg;
+  }
+}
+
 void render_text(const pc::TextScreen::Snapshot& screen, bool blink_visible, Pixel* out) {
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
-    for (int col = 0; col < pc::TextScreen::kCols; ++col) {
-      const pc::TextScreen::Cell cell = screen.cells[row * pc::TextScreen::kCols + col];
-      const Pixel fg = text_colour(cell.attr & 0x0F);
-      const Pixel bg = text_colour((cell.attr >> 4) & 0x07);
-      const bool glyph_shown = blink_visible || (cell.attr & 0x80) == 0;
-      const bool line_drawing = cell.ch >= 0xC0 && cell.ch <= 0xDF;
-      const bool cursor_here = blink_visible && row == screen.cursor_row && col == screen.cursor_col;
-      const uint8_t* glyph = &kFont8x16[cell.ch * kGlyphHeight];
-      for (int y = 0; y < kCellHeight; ++y) {
-        unsigned bits = glyph_shown ? glyph[y] : 0;
-        if (cursor_here && y >= kCursorFirstRow && y <= kCursorLastRow) bits = 0xFF;
-        Pixel* line = out + static_cast<std::size_t>(row * kCellHeight + y) * kTextWidth + col * kCellWidth;
-        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80u >> x)) != 0 ? fg : bg;
-        const bool ninth = (line_drawing || (cursor_here && y >= kCursorFirstRow && y <= kCursorLastRow)) &&
-                           (bits & 0x01) != 0;
-        line[8] = ninth ? fg : bg;
-      }
-    }
+    for (int col = 0; col < pc::TextScreen::kCols; ++col) render_text_cell(screen, blink_visible, row, col, out);
   }
+}
+
+bool has_blinking_text(const pc::TextScreen::Snapshot& screen) {
+  for (const pc::TextScreen::Cell& cell : screen.cells) {
+    if ((cell.attr & 0x80) != 0) return true;
+  }
+  return false;
 }
 
 std::vector<uint8_t> to_rgb(const Pixel* pixels, std::size_t count) {

@@ -43,6 +43,14 @@ void render_graphics(const uint8_t* window, const pc::Palette& dac, Pixel* out);
 // phase: the cursor and blinking characters show while it is true.
 void render_text(const pc::TextScreen::Snapshot& screen, bool blink_visible, Pixel* out);
 
+// One cell of the text screen into the 720 x 400 picture `out`: a blink of
+// the cursor redraws its cell alone.
+void render_text_cell(const pc::TextScreen::Snapshot& screen, bool blink_visible, int row, int col, Pixel* out);
+
+// A character's attribute blinks: the blink phase then changes more cells
+// than the cursor's.
+bool has_blinking_text(const pc::TextScreen::Snapshot& screen);
+
 // Pixels to RGB bytes, 3 a pixel.
 std::vector<uint8_t> to_rgb(const Pixel* pixels, std::size_t count);
 

@@ -6,7 +6,7 @@
 
 namespace frontend {
 
-bool ScreenWatch::changed(const pc::Vga& vga, bool blink_visible) {
+ScreenChange ScreenWatch::look(const pc::Vga& vga, bool blink_visible) {
   const int mode = vga.mode();
   const uint64_t dac_version = vga.dac_version();
   const uint64_t text_version = vga.text().version();
@@ -21,14 +21,16 @@ bool ScreenWatch::changed(const pc::Vga& vga, bool blink_visible) {
       differs = true;
     }
   } else {
-    differs = differs || text_version != text_version_ || blink_visible != blink_visible_;
+    differs = differs || text_version != text_version_;
   }
+  const bool blinked = mode != pc::Vga::kGraphicsMode && blink_visible != blink_visible_;
   first_ = false;
   mode_ = mode;
   dac_version_ = dac_version;
   text_version_ = text_version;
   blink_visible_ = blink_visible;
-  return differs;
+  if (differs) return ScreenChange::kPicture;
+  return blinked ? ScreenChange::kBlink : ScreenChange::kNone;
 }
 
 }  // namespace frontend

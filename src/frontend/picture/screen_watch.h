@@ -13,12 +13,22 @@ class Vga;
 
 namespace frontend {
 
+// What differs from the picture last seen.
+enum class ScreenChange {
+  kNone,
+  // Text mode, nothing but the blink phase: the cursor's cell, and the
+  // characters whose attribute blinks.
+  kBlink,
+  kPicture,
+};
+
 class ScreenWatch {
  public:
-  // True when the picture differs from the one of the last call that
-  // returned true (always on the first call). `blink_visible` counts only in
-  // text mode, where the cursor blinks.
-  bool changed(const pc::Vga& vga, bool blink_visible);
+  // How the picture differs from the one of the last call that saw a change
+  // (all of it on the first call). `blink_visible` counts only in text mode,
+  // where the cursor blinks.
+  ScreenChange look(const pc::Vga& vga, bool blink_visible);
+  bool changed(const pc::Vga& vga, bool blink_visible) { return look(vga, blink_visible) != ScreenChange::kNone; }
 
  private:
   bool first_ = true;

@@ -28,6 +28,10 @@ EM_JS(void, martelo_game_ended, (int status), {
   if (Module.onGameEnded) Module.onGameEnded(status);
 });
 
+EM_JS(void, martelo_refused, (const char* why), {
+  if (Module.onRefused) Module.onRefused(UTF8ToString(why));
+});
+
 namespace frontend::web {
 
 void wait_for_keys(int timeout_ms) { martelo_wait_for_keys(timeout_ms); }
@@ -39,5 +43,7 @@ void tell_page_answered() { martelo_answered(); }
 void tell_page_paused() { martelo_paused(); }
 
 void tell_page_game_ended(int status) { martelo_game_ended(status); }
+
+void tell_page_refused(const char* why) { martelo_refused(why); }
 
 }  // namespace frontend::web

@@ -22,4 +22,7 @@ void tell_page_paused();
 // The game ended with `status`.
 void tell_page_game_ended(int status);
 
+// The game cannot start: `why` is what it says (its standard error's line).
+void tell_page_refused(const char* why);
+
 }  // namespace frontend::web

@@ -16,6 +16,7 @@
 #include "frontend/web/card_stream.h"
 #include "frontend/web/dom_keys.h"
 #include "frontend/web/screen_frame.h"
+#include "game/race/race.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -55,6 +56,15 @@ void push_codes(pc::Keyboard& keyboard, const BiosCodes& codes) {
   }
 }
 
+// The program's refusal to start, as the native one prints it, to the
+// console and to the page.
+int refuse(const std::string& why) {
+  const std::string line = "martelo: " + why;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  tell_page_refused(line.c_str());
+  return pc::exit_status::kUsage;
+}
+
 }  // namespace
 
 extern "C" {
@@ -75,11 +85,24 @@ EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int stat
   return static_cast<int>(result.codes.size());
 }
 
-// Renders the picture when it changed since the last call: 1, and the
-// pixels are at martelo_frame_rgba(); 0 when nothing changed.
+// Renders the picture when it changed since the last call: 1 when the game
+// changed it, 2 when only the blink phase did; the pixels are at
+// martelo_frame_rgba(), those redrawn in martelo_frame_box() (x, y, width,
+// height). 0 when nothing changed.
 EMSCRIPTEN_KEEPALIVE int martelo_frame() {
   if (the_page == nullptr) return 0;
-  return the_page->frame.update(the_page->machine.vga, the_page->clock.now_us()) ? 1 : 0;
+  switch (the_page->frame.update(the_page->machine.vga, the_page->clock.now_us())) {
+    case ScreenChange::kNone: return 0;
+    case ScreenChange::kPicture: return 1;
+    case ScreenChange::kBlink: return 2;
+  }
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE const int* martelo_frame_box() { return &the_page->frame.changed().x; }
+// Milliseconds to the blink phase's next change (the cursor's next blink).
+EMSCRIPTEN_KEEPALIVE int martelo_ms_to_blink() {
+  if (the_page == nullptr) return static_cast<int>(kBlinkHalfPeriodUs / 1000);
+  return static_cast<int>((until_next_blink_us(the_page->clock.now_us()) + 999) / 1000);
 }
 EMSCRIPTEN_KEEPALIVE const uint8_t* martelo_frame_rgba() { return the_page->frame.rgba(); }
 EMSCRIPTEN_KEEPALIVE int martelo_frame_width() { return the_page->frame.width(); }
@@ -113,9 +136,12 @@ EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {
 int main(int argc, char** argv) {
   static ParsedCommandLine cmd = parse_command_line(argc, argv);
   if (cmd.action != ParsedCommandLine::Action::Run) {
-    const char* why = cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error.c_str();
-    std::fprintf(stderr, "martelo: %s\n", why);
-    return pc::exit_status::kUsage;
+    return refuse(cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error);
+  }
+  // A distance the game refuses: said on the page, before any picture.
+  if (cmd.options.game_args.size() > 1) {
+    const std::string refusal = race::distance_refusal(cmd.options.game_args[1].c_str());
+    if (!refusal.empty()) return refuse(refusal);
   }
   cmd.options.data_dir = kDataDir;
   cmd.options.record = false;  // a tab's files are gone when it closes: no history

@@ -61,6 +61,19 @@ void SharpScaler::set_source(const Pixel* pixels, Size size) {
   }
 }
 
+void SharpScaler::set_source_rows(const Pixel* pixels, Size size, int first, int last) {
+  if (size != source_size_) {
+    set_source(pixels, size);
+    return;
+  }
+  const auto row_bytes = static_cast<std::size_t>(size.w) * sizeof(Pixel);
+  for (int y = std::max(first, 0); y < std::min(last, size.h); ++y) {
+    const auto offset = static_cast<std::size_t>(y) * size.w;
+    std::memcpy(source_.data() + offset, pixels + offset, row_bytes);
+    row_changed_[y] = true;
+  }
+}
+
 void SharpScaler::prepare(Size output, Size factor) {
   prepared_source_ = source_size_;
   output_ = output;

@@ -31,6 +31,9 @@ class SharpScaler {
   // Takes a new picture (width x height, row-major); its rows are compared
   // with the last one's.
   void set_source(const Pixel* pixels, Size size);
+  // The same when only rows [first, last) of `pixels` can differ from the
+  // last picture (the text cursor's cell): the others are not compared.
+  void set_source_rows(const Pixel* pixels, Size size, int first, int last);
 
   // Scales the picture into `out` (`output` pixels, row-major, `output.w`
   // pixels a row), enlarged by `factor` first. Writes only the rows that

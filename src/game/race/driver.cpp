@@ -73,7 +73,12 @@ bool load_failed(const char* file, const char* reason) {
 bool load_pictures() {
   int16_t status = images::read_nik("terrain.nik", &tx, &ty, &terrain);
   if (status != images::PIC_OK) return load_failed("terrain.nik", images::pic_status_text(status));
-  if (tx != kTrackWidth || ty != kTrackHeight) return load_failed("terrain.nik", "the track must be 320 x 200 pixels");
+  // The race reads the track's first 64,000 bytes as the screen's 200 rows of
+  // 320, whatever the header's width and height: only a block too small for
+  // them is refused.
+  if (int32_t{tx} * int32_t{ty} < kTrackPixels) {
+    return load_failed("terrain.nik", "the track must hold 320 x 200 = 64000 pixels");
+  }
 
   int16_t first_tx = 0;
   int16_t first_ty = 0;

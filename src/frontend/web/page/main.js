@@ -51,7 +51,7 @@ async function start() {
       m.addRunDependency("data");
       writeData(m.FS, fetches.dataFiles, DATA_DIR)
         .then(() => {
-          setup.restore(m.FS);
+          setup.restoreOrWarn(m.FS);
           m.removeRunDependency("data");
         })
         .catch((e) => fail(e.message));
@@ -62,6 +62,8 @@ async function start() {
     onAnswered: () => hooks.answered(),
     onPause: () => hooks.paused(),
     onGameEnded: () => hooks.ended(),
+    // The game's refusal of its distance (?distance=N), as it prints it.
+    onRefused: (why) => fail(why + " (given in the page's address as ?distance=N)"),
   });
   loaded();
 
@@ -82,12 +84,12 @@ async function start() {
   hooks.answered = () => {
     picture.drawNow();
     sound.afterKey();
-    setup.keep(module.FS);
+    setup.keepOrWarn(module.FS);
   };
   hooks.paused = () => picture.schedule();
   hooks.ended = () => {
     gameEnded = true;
-    setup.keep(module.FS);
+    setup.keepOrWarn(module.FS);
     say("ended", "The game has ended. Press a key to play again.");
   };
 
@@ -108,6 +110,7 @@ async function start() {
     },
     graphics: () => module._martelo_graphics_mode() === 1,
     audioStats: () => Object.assign({ running: sound.running() }, sound.stats),
+    module: () => module,
   };
 
   picture.schedule();

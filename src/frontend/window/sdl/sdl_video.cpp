@@ -110,6 +110,7 @@ void Display::draw() {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  drawn_output_ = {out_w, out_h};
   const ContentLayout layout = layout_content({out_w, out_h}, legend_);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -165,27 +166,58 @@ void Display::set_strip(const Pixel* pixels, Size size) {
 // copies the picture to its place unchanged. The software renderer's texture
 // is its pixels in memory, kept from one lock to the next: the rows are
 // scaled straight into it (32-bit pixels: its rows are `size.w` pixels apart).
-void Display::draw_scaled_here(const Rect& dest) {
+RowRange Display::draw_scaled_here(const Rect& dest) {
   const Size source = scaler_.source_size();
-  if (source.w <= 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (source.w <= 0 || dest.w <= 0 || dest.h <= 0) return {};
   const Size size{dest.w, dest.h};
   bool whole = false;
   if (scaled_texture_ == nullptr || scaled_size_ != size) {
     if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
     scaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
-    if (scaled_texture_ == nullptr) return;
+    if (scaled_texture_ == nullptr) return {};
     scaled_size_ = size;
     whole = true;
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(scaled_texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(scaled_texture_, nullptr, &pixels, &pitch) != 0) return {};
+  RowRange rows;
   if (pitch == size.w * static_cast<int>(sizeof(Pixel))) {
-    scaler_.scale(static_cast<Pixel*>(pixels), size, sharp_prescale(source, dest), whole);
+    rows = scaler_.scale(static_cast<Pixel*>(pixels), size, sharp_prescale(source, dest), whole);
   }
   SDL_UnlockTexture(scaled_texture_);
   const SDL_Rect to{dest.x, dest.y, dest.w, dest.h};
   SDL_RenderCopy(renderer_, scaled_texture_, nullptr, &to);
+  return rows;
+}
+
+// The software renderer draws into the window's own pixels, which keep the
+// last frame: a change of a few rows (the cursor's blink) is scaled and
+// copied onto them alone, not the whole frame over a cleared window. False
+// when the window changed size since the last whole draw, which then follows.
+bool Display::draw_changed_rows() {
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (drawn_output_ != Size{out_w, out_h}) return false;
+  const Rect dest = layout_content({out_w, out_h}, legend_).picture;
+  const Size size{dest.w, dest.h};
+  if (scaled_texture_ == nullptr || scaled_size_ != size) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scaled_texture_, nullptr, &pixels, &pitch) != 0) return false;
+  if (pitch != size.w * static_cast<int>(sizeof(Pixel))) {
+    SDL_UnlockTexture(scaled_texture_);
+    return false;
+  }
+  const RowRange rows = scaler_.scale(static_cast<Pixel*>(pixels), size, sharp_prescale(scaler_.source_size(), dest));
+  SDL_UnlockTexture(scaled_texture_);
+  if (!rows.empty()) {
+    const SDL_Rect from{0, rows.first, size.w, rows.last - rows.first};
+    const SDL_Rect to{dest.x, dest.y + rows.first, size.w, rows.last - rows.first};
+    SDL_RenderCopy(renderer_, scaled_texture_, &from, &to);
+  }
+  return true;
 }
 
 void Display::present(const Pixel* pixels, int width, int height) {
@@ -197,6 +229,22 @@ void Display::present(const Pixel* pixels, int width, int height) {
     SDL_UpdateTexture(source_, nullptr, pixels, width * static_cast<int>(sizeof(Pixel)));
   }
   draw();
+  SDL_RenderPresent(renderer_);
+}
+
+void Display::present_part(const Pixel* pixels, int width, int height, const Rect& part) {
+  if (!ok()) return;
+  if (software_) {
+    scaler_.set_source_rows(pixels, {width, height}, part.y, part.y + part.h);
+    if (!draw_changed_rows()) draw();
+  } else {
+    const bool fresh = source_ == nullptr || source_size_ != Size{width, height};
+    if (!ensure_source(width, height)) return;
+    const SDL_Rect rect = fresh ? SDL_Rect{0, 0, width, height} : SDL_Rect{part.x, part.y, part.w, part.h};
+    const Pixel* first = pixels + static_cast<std::size_t>(rect.y) * width + rect.x;
+    SDL_UpdateTexture(source_, &rect, first, width * static_cast<int>(sizeof(Pixel)));
+    draw();
+  }
   SDL_RenderPresent(renderer_);
 }
 

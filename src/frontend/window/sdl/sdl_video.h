@@ -34,6 +34,9 @@ class Display {
 
   // Shows `pixels` (width x height) and presents the frame.
   void present(const Pixel* pixels, int width, int height);
+  // The same, when only `part` of `pixels` differs from the last picture
+  // shown (the text cursor's cell): only that part is drawn again.
+  void present_part(const Pixel* pixels, int width, int height, const Rect& part);
   // Presents the last picture again (after a resize or an expose).
   void refresh();
   // The legend strip's size in pixels now (empty without the legend), and
@@ -49,7 +52,8 @@ class Display {
   bool ensure_prescaled(Size size);
   void draw();
   void draw_picture(const Rect& dest);
-  void draw_scaled_here(const Rect& dest);
+  RowRange draw_scaled_here(const Rect& dest);
+  bool draw_changed_rows();
   void place_window();
 
   SDL_Window* window_ = nullptr;
@@ -63,6 +67,7 @@ class Display {
   SharpScaler scaler_;
   SDL_Texture* scaled_texture_ = nullptr;
   Size scaled_size_;
+  Size drawn_output_;  // the window's size at the last whole draw
   bool full_screen_ = false;
   Rect windowed_;  // the window's place before full screen
   bool legend_ = false;

@@ -275,7 +275,8 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool settled = game_.settled();
   const bool legend_changed = session_.options().legend && legend_.update(machine_, display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
-  if (!watch_.changed(machine_.vga, blink_visible) && !legend_changed) {
+  const ScreenChange change = watch_.look(machine_.vga, blink_visible);
+  if (change == ScreenChange::kNone && !legend_changed) {
     if (settled) first_question_shown();
     return;
   }
@@ -284,8 +285,16 @@ void WindowSession::present_if_changed(int64_t now) {
     render_graphics(machine_.vga.window(), machine_.vga.dac(), graphics_pixels_.data());
     display_.present(graphics_pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight);
   } else {
-    render_text(machine_.vga.text().snapshot(), blink_visible, text_pixels_.data());
-    display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
+    const pc::TextScreen::Snapshot screen = machine_.vga.text().snapshot();
+    if (change == ScreenChange::kBlink && !legend_changed && !has_blinking_text(screen)) {
+      // The cursor blinked, nothing else: its cell alone is drawn again.
+      render_text_cell(screen, blink_visible, screen.cursor_row, screen.cursor_col, text_pixels_.data());
+      const Rect cell{screen.cursor_col * kCellWidth, screen.cursor_row * kCellHeight, kCellWidth, kCellHeight};
+      display_.present_part(text_pixels_.data(), kTextWidth, kTextHeight, cell);
+    } else {
+      render_text(screen, blink_visible, text_pixels_.data());
+      display_.present(text_pixels_.data(), kTextWidth, kTextHeight);
+    }
   }
   last_present_us_ = now;
   presented_ = true;
@@ -336,10 +345,17 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
     // more look at what it left, the text cursor's blink, then nothing
     // until an event.
     if (look_pending_) wake_at(std::max(now, last_present_us_ + frame_interval_us_));
-    if (machine_.vga.mode() != pc::Vga::kGraphicsMode) wake_at((now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
+    // A millisecond past the blink: a wait that ends a little early (SDL
+    // counts whole milliseconds) would find no change and wait again.
+    if (machine_.vga.mode() != pc::Vga::kGraphicsMode) {
+      wake_at((now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs + 1000);
+    }
   }
   if (!wake) return -1;
-  return static_cast<int>(std::clamp<int64_t>((*wake - now + 999) / 1000, 0, kWatchIntervalIdleMs));
+  // A game waiting for a key sleeps until the blink (or an event); else the
+  // picture is looked at once a display frame at least.
+  const int64_t longest_ms = game_idle && !after_key ? kBlinkHalfPeriodUs / 1000 : kWatchIntervalIdleMs;
+  return static_cast<int>(std::clamp<int64_t>((*wake - now + 999) / 1000, 0, longest_ms));
 }
 
 int WindowSession::run() {
