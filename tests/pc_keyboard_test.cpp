@@ -14,26 +14,29 @@
 
 namespace {
 
-// One press, the codes the game reads for it, and how each of them is told
-// to a listener (true: an extended key's scan code).
+// One press, the codes the game reads for it, how each of them is told to a
+// listener (true: an extended key's scan code), and what the keyboard then
+// knows of how its code was typed.
 struct PushCase {
   const char* name;
   pc::KeyCode key;
   std::vector<uint8_t> codes;
   std::vector<bool> scan_codes;
+  std::optional<bool> typed_extended;
 };
 
 const PushCase kPushCases[] = {
-    {"letter", pc::KeyCode::character('a'), {'a'}, {false}},
-    {"esc", pc::KeyCode::character(27), {27}, {false}},
-    {"code page 437 character", pc::KeyCode::character(0x82), {0x82}, {false}},
-    {"up", pc::KeyCode::extended(0x48), {0, 0x48}, {false, true}},
-    {"f11", pc::KeyCode::extended(0x85), {0, 0x85}, {false, true}},
-    {"ctrl 2, scan code 3", pc::KeyCode::extended(0x03), {0, 0x03}, {false, true}},
-    {"buzzer", pc::KeyCode::extended(0xB0), {0, 0xB0}, {false, true}},
-    {"character 48h, not Up", pc::KeyCode::character(0x48), {0x48}, {false}},
-    // A lone 0 is no extended key: what follows it is told as a character.
-    {"nul character", pc::KeyCode::character(0), {0}, {false}},
+    {"letter", pc::KeyCode::character('a'), {'a'}, {false}, false},
+    {"esc", pc::KeyCode::character(27), {27}, {false}, false},
+    {"code page 437 character", pc::KeyCode::character(0x82), {0x82}, {false}, false},
+    {"up", pc::KeyCode::extended(0x48), {0, 0x48}, {false, true}, true},
+    {"f11", pc::KeyCode::extended(0x85), {0, 0x85}, {false, true}, true},
+    {"ctrl 2, scan code 3", pc::KeyCode::extended(0x03), {0, 0x03}, {false, true}, true},
+    {"buzzer", pc::KeyCode::extended(0xB0), {0, 0xB0}, {false, true}, true},
+    {"character 48h, not Up", pc::KeyCode::character(0x48), {0x48}, {false}, false},
+    // A lone 0 is no extended key: what follows it is told as a character;
+    // no key gives it, and it is taken for an extended key's first half.
+    {"nul character", pc::KeyCode::character(0), {0}, {false}, std::nullopt},
 };
 
 class KeyboardPush : public ::testing::TestWithParam<PushCase> {};
@@ -58,7 +61,7 @@ TEST_P(KeyboardPush, QueuesTheCodesTheGameReads) {
   EXPECT_EQ(scan_codes, c.scan_codes);
   EXPECT_EQ(kb.read_key(), 'z');
   EXPECT_FALSE(scan_codes.back());
-  EXPECT_EQ(kb.typed_extended(c.key.code()), std::optional<bool>(c.key.is_extended()));
+  EXPECT_EQ(kb.typed_extended(c.key.code()), c.typed_extended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardPush, ::testing::ValuesIn(kPushCases), [](const auto& info) {
@@ -104,11 +107,15 @@ TEST(Keyboard, RemembersHowEachCodeWasLastTyped) {
   kb.push(pc::KeyCode::character('a'));
   kb.push(pc::KeyCode::character(0x48));  // "H" ...
   kb.push(pc::KeyCode::extended(0x48));   // ... then Up, the same byte
+  kb.push(pc::KeyCode::character('b'));
+  EXPECT_EQ(kb.typed_extended(0x85), std::nullopt) << "known once the game takes it";
+  for (int i = 0; i < 6; ++i) kb.read_key();
   EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true));
   EXPECT_EQ(kb.typed_extended('a'), std::optional<bool>(false));
   EXPECT_EQ(kb.typed_extended(0x48), std::optional<bool>(true)) << "the last time counts";
-  EXPECT_EQ(kb.typed_extended('b'), std::nullopt);
+  EXPECT_EQ(kb.typed_extended(0), std::nullopt) << "an extended key's 0 is no character";
   kb.discard_pending();
+  EXPECT_EQ(kb.typed_extended('b'), std::nullopt) << "discarded, never taken";
   EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true)) << "kept once the codes are gone";
 }
 

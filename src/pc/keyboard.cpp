@@ -29,7 +29,6 @@ void Keyboard::push(KeyCode key) {
     std::lock_guard lock(mutex_);
     if (key.is_extended()) queue_.push_back({0, false});
     queue_.push_back({key.code(), key.is_extended()});
-    typed_form_[key.code()] = key.is_extended() ? 2 : 1;
     last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
@@ -161,6 +160,11 @@ uint8_t Keyboard::read_key() {
   }
   const Queued taken = queue_.front();
   queue_.pop_front();
+  // The form is noted as the game takes the code, so that a key's name
+  // follows what the game has seen (a title key's Up does not rename an
+  // "H" player before the race reads it). No key gives the character 0: a
+  // 0 that is no scan code is an extended key's first half.
+  if (taken.code != 0 || taken.scan_code) typed_form_[taken.code] = taken.scan_code ? 2 : 1;
   key_taken_ = true;
   if (taken_) {
     lock.unlock();
