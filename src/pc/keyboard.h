@@ -98,8 +98,9 @@ class Keyboard {
   // Drops every code still waiting (what players typed after the game ended).
   void discard_pending();
 
-  // How `code` was last typed: as an extended key's scan code (true) or as
-  // a character (false); nothing when it never was. The BIOS buffer kept
+  // How `code` was last typed, as the game last took it: as an extended
+  // key's scan code (true) or as a character (false); nothing when the game
+  // never took it. The BIOS buffer kept
   // both bytes of every key, so a resident program could tell F11 (0, 85h)
   // from "\x85" (85h) where the game keeps one byte; the legend names the
   // players' keys this way.
