@@ -67,8 +67,8 @@ void BM_KeyToWindow(benchmark::State& state) {
     pc::Gf1 card(machine.bus, pc::Gf1Config{0x240, 1024});
     std::atomic<int> status{-1};
     std::thread game([&] { status = frontend::run_game(machine, {"martelo", std::to_string(kDistance)}); });
-    machine.keyboard.push_ascii('o');  // "Run old setup": yes
-    machine.keyboard.push_ascii(' ');  // the title's key
+    machine.keyboard.push(pc::KeyCode::character('o'));  // "Run old setup": yes
+    machine.keyboard.push(pc::KeyCode::character(' '));  // the title's key
 
     // The race has begun when the track and every runner at the start are on the screen.
     std::vector<int> hits(players, 0);
@@ -87,12 +87,12 @@ void BM_KeyToWindow(benchmark::State& state) {
       // A random moment in the game's poll, as a person's press comes.
       std::this_thread::sleep_for(std::chrono::microseconds(pause_us(random)));
       const auto pushed = Clock::now();
-      machine.keyboard.push_ascii(bench::player_key(p));
+      machine.keyboard.push(pc::KeyCode::character(bench::player_key(p)));
       ok = wait_for_rows(machine.vga, expected, top, std::min(height, pc::Vga::kHeight - top), std::chrono::seconds(1));
       delays_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - pushed).count());
     }
     if (ok) {
-      machine.keyboard.push_ascii(kEsc);
+      machine.keyboard.push(pc::KeyCode::character(kEsc));
     } else {
       machine.keyboard.power_off(1);  // wherever the game is, stop it
     }

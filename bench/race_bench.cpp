@@ -49,7 +49,7 @@ class RaceFeed final : public pc::KeyFeed {
 
   void on_empty(pc::Keyboard& kb, bool waiting) override {
     if (waiting) {
-      kb.push_ascii(asked_ ? ' ' : 'o');  // "Run old setup": yes; then the title's key
+      kb.push(pc::KeyCode::character(asked_ ? ' ' : 'o'));  // "Run old setup": yes; then the title's key
       asked_ = true;
       return;
     }
@@ -57,20 +57,20 @@ class RaceFeed final : public pc::KeyFeed {
     switch (keys_) {
       case Keys::AllAtOnce:
         if (pushed_ == presses_) break;
-        for (; pushed_ < presses_; ++pushed_) kb.push_ascii(bench::player_key(pushed_ % players_));
-        kb.push_ascii(kEsc);
+        for (; pushed_ < presses_; ++pushed_) kb.push(pc::KeyCode::character(bench::player_key(pushed_ % players_)));
+        kb.push(pc::KeyCode::character(kEsc));
         break;
       case Keys::OneAPass:
         if (pushed_ > 0 && between_keys) between_keys();
         if (pushed_ < presses_) {
-          kb.push_ascii(bench::player_key(pushed_ % players_));
+          kb.push(pc::KeyCode::character(bench::player_key(pushed_ % players_)));
           ++pushed_;
           break;
         }
-        kb.push_ascii(kEsc);
+        kb.push(pc::KeyCode::character(kEsc));
         break;
       case Keys::None:
-        if (polls_ > presses_) kb.push_ascii(kEsc);
+        if (polls_ > presses_) kb.push(pc::KeyCode::character(kEsc));
         break;
     }
   }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove("setup.mrt");
   std::filesystem::remove("setup.mrt.new");
   testing_support::BoundMachine pc;  // a fresh game on a new keyboard each time: the last one was closed
-  for (size_t i = 0; i < size; ++i) pc.machine.keyboard.push_ascii(data[i]);
+  for (size_t i = 0; i < size; ++i) pc.machine.keyboard.push(pc::KeyCode::character(data[i]));
   pc.machine.keyboard.close_input();
 
   race::joueur jd[race::kMaxPlayers] = {};

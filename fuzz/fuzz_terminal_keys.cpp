@@ -49,8 +49,8 @@ void check_decoder(const uint8_t* data, size_t size, bool releases) {
   FUZZ_CHECK(!decoder.pending());
   FUZZ_CHECK(keys.size() <= size + 1);
   for (const auto& k : keys) {
-    if (k.extended) FUZZ_CHECK(kScanCodes.count(k.code) == 1);
-    if (!k.extended) FUZZ_CHECK(k.code != 0);
+    if (k.key.is_extended()) FUZZ_CHECK(kScanCodes.count(k.key.code()) == 1);
+    if (!k.key.is_extended()) FUZZ_CHECK(k.key.code() != 0);
     if (!releases) FUZZ_CHECK(!k.released);
   }
 }

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/headless/key_script.h"
 #include "frontend/keys/buzzer_codes.h"
 #include "frontend/keys/key_translation.h"
 #include "frontend/keys/terminal_keys.h"
-#include "frontend/headless/key_script.h"
+#include "key_bytes.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -76,8 +77,8 @@ TEST(BuzzerCodes, NoKeyPressGivesABuzzersByte) {
       for (const char32_t symbol : symbols) {
         KeyPress press{static_cast<Key>(k), symbol, static_cast<uint8_t>(state), false};
         bool awaits_text = false;
-        for (const uint8_t byte : codes_by_position(press, awaits_text)) {
-          EXPECT_FALSE(is_buzzer_code(byte)) << "key " << k << " state " << state;
+        if (const auto code = code_by_position(press, awaits_text)) {
+          EXPECT_FALSE(is_buzzer_code(code->code())) << "key " << k << " state " << state;
         }
       }
     }
@@ -93,12 +94,13 @@ TEST(BuzzerCodes, NoTypedCharacterGivesABuzzersByte) {
     if (ch >= 0xD800 && ch <= 0xDFFF) continue;  // surrogates are not characters
     std::string utf8;
     pc::append_utf8(utf8, ch);
-    for (const uint8_t byte : text_to_codes(utf8)) ASSERT_FALSE(is_buzzer_code(byte)) << std::hex << uint32_t(ch);
+    for (const pc::KeyCode key : text_to_codes(utf8))
+      ASSERT_FALSE(is_buzzer_code(key.code())) << std::hex << uint32_t(ch);
     TerminalKeyDecoder decoder;
     std::vector<TerminalKey> keys;
     for (const char c : utf8) decoder.feed(static_cast<uint8_t>(c), keys);
     decoder.flush(keys);
-    for (const TerminalKey& key : keys) ASSERT_FALSE(!key.extended && is_buzzer_code(key.code)) << std::hex << uint32_t(ch);
+    for (const TerminalKey& typed : keys) ASSERT_FALSE(is_buzzer_code(typed.key.code())) << std::hex << uint32_t(ch);
     if (const auto byte = pc::unicode_to_cp437(ch); byte && is_buzzer_code(*byte)) ++dropped;
   }
   EXPECT_EQ(dropped, 48);  // each of B0h-DFh has its character, and each was dropped
@@ -107,7 +109,7 @@ TEST(BuzzerCodes, NoTypedCharacterGivesABuzzersByte) {
 struct TextRow {
   const char* name;
   const char* utf8;
-  BiosCodes expected;
+  test_keys::Bytes expected;
 };
 
 const TextRow kTextRows[] = {
@@ -122,7 +124,9 @@ const TextRow kTextRows[] = {
 
 class BuzzerBytesInText : public testing::TestWithParam<TextRow> {};
 
-TEST_P(BuzzerBytesInText, AreDropped) { EXPECT_EQ(text_to_codes(GetParam().utf8), GetParam().expected); }
+TEST_P(BuzzerBytesInText, AreDropped) {
+  EXPECT_EQ(test_keys::bytes_read(text_to_codes(GetParam().utf8)), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Buzzers, BuzzerBytesInText, testing::ValuesIn(kTextRows), [](const auto& info) {
   std::string name = info.param.name;
@@ -160,8 +164,7 @@ TEST_P(BuzzersInKeyScripts, AreNamedNotTyped) {
   }
   ASSERT_EQ(script.error, "");
   ASSERT_EQ(script.keys.size(), 1u);
-  EXPECT_TRUE(script.keys[0].extended);
-  EXPECT_EQ(script.keys[0].code, row.code);
+  EXPECT_EQ(script.keys[0].key, pc::KeyCode::extended(row.code));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buzzers, BuzzersInKeyScripts, testing::ValuesIn(kScriptRows),

@@ -226,15 +226,9 @@ TEST(KeyFlood, ATypistPushingIntoTheKeyboardWhileTheGameRuns) {
   testing_support::ConsoleCapture console(machine.console);
 
   std::thread typist([&] {
-    auto push = [&](const Press& p) {
-      if (p.extended) {
-        machine.keyboard.push_extended(p.code);
-      } else {
-        machine.keyboard.push_ascii(p.code);
-      }
-    };
-    machine.keyboard.push_ascii('o');      // run the old setup
-    machine.keyboard.push_ascii(' ');      // the title
+    auto push = [&](const Press& p) { machine.keyboard.push(pc::KeyCode::of(p.code, p.extended)); };
+    machine.keyboard.push(pc::KeyCode::character('o'));  // run the old setup
+    machine.keyboard.push(pc::KeyCode::character(' '));  // the title
     int second = 0;
     for (std::size_t i = 0; i < flood.presses.size(); ++i) {
       const Press& p = flood.presses[i];

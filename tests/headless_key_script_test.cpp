@@ -11,6 +11,9 @@ namespace {
 
 using frontend::ScriptKey;
 
+constexpr pc::KeyCode ch(uint8_t code) { return pc::KeyCode::character(code); }
+constexpr pc::KeyCode ext(uint8_t scan_code) { return pc::KeyCode::extended(scan_code); }
+
 frontend::KeyScript parse(const std::string& text) {
   std::istringstream in(text);
   return frontend::parse_key_script(in);
@@ -27,20 +30,19 @@ TEST(KeyScript, ReadsCharactersNamesAndComments) {
       "30 é\r\n"
       "40\t<Space>\n");
   ASSERT_EQ(script.error, "");
-  const std::vector<ScriptKey> expected = {{0, false, 'a'},   {10, false, 27},  {10, true, 0x85},
-                                           {20, false, '#'},  {30, false, 0x82}, {40, false, ' '}};
+  const std::vector<ScriptKey> expected = {{0, ch('a')},  {10, ch(27)},   {10, ext(0x85)},
+                                           {20, ch('#')}, {30, ch(0x82)}, {40, ch(' ')}};
   EXPECT_EQ(script.keys, expected);
 }
 
 TEST(KeyScript, KnowsEveryNamedKey) {
-  const std::pair<const char*, ScriptKey> table[] = {
-      {"Esc", {0, false, 27}},     {"Enter", {0, false, 13}},  {"Space", {0, false, 32}},
-      {"Backspace", {0, false, 8}}, {"Tab", {0, false, 9}},     {"Up", {0, true, 0x48}},
-      {"Down", {0, true, 0x50}},   {"Left", {0, true, 0x4B}},  {"Right", {0, true, 0x4D}},
-      {"Home", {0, true, 0x47}},   {"End", {0, true, 0x4F}},   {"PgUp", {0, true, 0x49}},
-      {"PgDn", {0, true, 0x51}},   {"Ins", {0, true, 0x52}},   {"Del", {0, true, 0x53}},
-      {"F1", {0, true, 0x3B}},     {"F10", {0, true, 0x44}},   {"F11", {0, true, 0x85}},
-      {"F12", {0, true, 0x86}}};
+  const std::pair<const char*, pc::KeyCode> table[] = {{"Esc", ch(27)},      {"Enter", ch(13)},   {"Space", ch(32)},
+                                                       {"Backspace", ch(8)}, {"Tab", ch(9)},      {"Up", ext(0x48)},
+                                                       {"Down", ext(0x50)},  {"Left", ext(0x4B)}, {"Right", ext(0x4D)},
+                                                       {"Home", ext(0x47)},  {"End", ext(0x4F)},  {"PgUp", ext(0x49)},
+                                                       {"PgDn", ext(0x51)},  {"Ins", ext(0x52)},  {"Del", ext(0x53)},
+                                                       {"F1", ext(0x3B)},    {"F10", ext(0x44)},  {"F11", ext(0x85)},
+                                                       {"F12", ext(0x86)}};
   for (const auto& [name, key] : table) EXPECT_EQ(frontend::key_by_name(name), key) << name;
   EXPECT_FALSE(frontend::key_by_name("F13"));
 }

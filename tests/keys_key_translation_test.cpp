@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "frontend/keys/key_translation.h"
+#include "key_bytes.h"
 
 namespace frontend {
 namespace {
+
+using test_keys::Bytes;
 
 struct KeyCase {
   const char* name;
@@ -17,7 +21,7 @@ struct KeyCase {
   char32_t symbol;   // the layout's character on the key
   uint8_t state;     // modifiers and locks
   const char* text;  // the text the host produces for the press ("" for none)
-  BiosCodes expected;
+  Bytes expected;
 };
 
 const KeyCase kCases[] = {
@@ -137,14 +141,17 @@ const KeyCase kCases[] = {
     {"ctrl punctuation", Key::Other, U';', kCtrl, "", {}},
 };
 
-BiosCodes press_and_type(KeyTranslator& translator, const KeyPress& press, const std::string& text) {
-  BiosCodes codes = translator.key_down(press).codes;
+// What the game reads for a key-down and the text the host gave for it.
+Bytes press_and_type(KeyTranslator& translator, const KeyPress& press, const std::string& text) {
+  KeyCodes keys = translator.key_down(press).codes;
   if (!text.empty()) {
-    const BiosCodes more = translator.text(text);
-    codes.insert(codes.end(), more.begin(), more.end());
+    const KeyCodes more = translator.text(text);
+    keys.insert(keys.end(), more.begin(), more.end());
   }
-  return codes;
+  return test_keys::bytes_read(keys);
 }
+
+Bytes text_bytes(std::string_view utf8) { return test_keys::bytes_read(text_to_codes(utf8)); }
 
 TEST(KeyTranslation, TableOfPresses) {
   for (const KeyCase& c : kCases) {
@@ -158,40 +165,40 @@ TEST(KeyTranslation, EachPressOnceInASequence) {
   // One translator through a run of presses: what a key-down delivers
   // swallows its text, and the next press's text is not swallowed.
   KeyTranslator t;
-  EXPECT_EQ(press_and_type(t, {Key::A, U'a', kAlt, false}, "a"), (BiosCodes{0, 0x1E}));
-  EXPECT_EQ(press_and_type(t, {Key::B, U'b', 0, false}, "b"), (BiosCodes{98}));
-  EXPECT_EQ(press_and_type(t, {Key::Kp1, 0, kNumLock, false}, "1"), (BiosCodes{'1'}));
-  EXPECT_EQ(press_and_type(t, {Key::C, U'c', 0, false}, "c"), (BiosCodes{99}));
-  EXPECT_EQ(press_and_type(t, {Key::Escape, 0x1B, 0, false}, ""), (BiosCodes{27}));
-  EXPECT_EQ(press_and_type(t, {Key::D, U'd', 0, false}, "d"), (BiosCodes{100}));
+  EXPECT_EQ(press_and_type(t, {Key::A, U'a', kAlt, false}, "a"), (Bytes{0, 0x1E}));
+  EXPECT_EQ(press_and_type(t, {Key::B, U'b', 0, false}, "b"), (Bytes{98}));
+  EXPECT_EQ(press_and_type(t, {Key::Kp1, 0, kNumLock, false}, "1"), (Bytes{'1'}));
+  EXPECT_EQ(press_and_type(t, {Key::C, U'c', 0, false}, "c"), (Bytes{99}));
+  EXPECT_EQ(press_and_type(t, {Key::Escape, 0x1B, 0, false}, ""), (Bytes{27}));
+  EXPECT_EQ(press_and_type(t, {Key::D, U'd', 0, false}, "d"), (Bytes{100}));
 }
 
 TEST(KeyTranslation, HostRepeatsGiveNothing) {
   // The PC's own repeat is timed by the frontend; the host's repeated
   // key-downs and their text are dropped.
   KeyTranslator t;
-  EXPECT_EQ(press_and_type(t, {Key::A, U'a', 0, false}, "a"), (BiosCodes{97}));
-  EXPECT_EQ(press_and_type(t, {Key::A, U'a', 0, true}, "a"), BiosCodes{});
-  EXPECT_EQ(press_and_type(t, {Key::Up, 0, 0, true}, ""), BiosCodes{});
-  EXPECT_EQ(press_and_type(t, {Key::B, U'b', 0, false}, "b"), (BiosCodes{98}));
+  EXPECT_EQ(press_and_type(t, {Key::A, U'a', 0, false}, "a"), (Bytes{97}));
+  EXPECT_EQ(press_and_type(t, {Key::A, U'a', 0, true}, "a"), Bytes{});
+  EXPECT_EQ(press_and_type(t, {Key::Up, 0, 0, true}, ""), Bytes{});
+  EXPECT_EQ(press_and_type(t, {Key::B, U'b', 0, false}, "b"), (Bytes{98}));
 }
 
 TEST(KeyTranslation, DeadKeyThenLetterGivesTheComposedCharacter) {
   // A dead key gives no text of its own; the composed character comes with
   // the next key.
   KeyTranslator t;
-  EXPECT_EQ(press_and_type(t, {Key::Other, U'^', 0, false}, ""), BiosCodes{});
-  EXPECT_EQ(press_and_type(t, {Key::E, U'e', 0, false}, "\xC3\xAA"), (BiosCodes{0x88}));  // ê
+  EXPECT_EQ(press_and_type(t, {Key::Other, U'^', 0, false}, ""), Bytes{});
+  EXPECT_EQ(press_and_type(t, {Key::E, U'e', 0, false}, "\xC3\xAA"), (Bytes{0x88}));  // ê
 }
 
 TEST(KeyTranslation, TextToCodePage437) {
-  EXPECT_EQ(text_to_codes("Ab1"), (BiosCodes{'A', 'b', '1'}));
-  EXPECT_EQ(text_to_codes("\xC3\xA9\xC3\xA0\xC3\xA7"), (BiosCodes{0x82, 0x85, 0x87}));  // é à ç
-  EXPECT_EQ(text_to_codes("\xC2\xB0"), (BiosCodes{0xF8}));                                // °
-  EXPECT_EQ(text_to_codes("\xE2\x82\xAC"), BiosCodes{});                                  // € is not there
-  EXPECT_EQ(text_to_codes("\x01\x7F\t"), BiosCodes{});                                    // controls
-  EXPECT_EQ(text_to_codes("\xC3"), BiosCodes{});                                          // cut short
-  EXPECT_EQ(text_to_codes("\xFFx"), (BiosCodes{'x'}));                                    // broken byte
+  EXPECT_EQ(text_bytes("Ab1"), (Bytes{'A', 'b', '1'}));
+  EXPECT_EQ(text_bytes("\xC3\xA9\xC3\xA0\xC3\xA7"), (Bytes{0x82, 0x85, 0x87}));  // é à ç
+  EXPECT_EQ(text_bytes("\xC2\xB0"), (Bytes{0xF8}));                              // °
+  EXPECT_EQ(text_bytes("\xE2\x82\xAC"), Bytes{});                                // € is not there
+  EXPECT_EQ(text_bytes("\x01\x7F\t"), Bytes{});                                  // controls
+  EXPECT_EQ(text_bytes("\xC3"), Bytes{});                                        // cut short
+  EXPECT_EQ(text_bytes("\xFFx"), (Bytes{'x'}));                                  // broken byte
 }
 
 TEST(KeyTranslation, WindowCommands) {

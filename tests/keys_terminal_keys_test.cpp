@@ -22,8 +22,9 @@ std::vector<TerminalKey> decode(const std::string& bytes, bool flush = true) {
   return keys;
 }
 
-TerminalKey ascii(uint8_t code) { return {false, code}; }
-TerminalKey ext(uint8_t scan) { return {true, scan}; }
+TerminalKey ascii(uint8_t code) { return {pc::KeyCode::character(code)}; }
+TerminalKey ext(uint8_t scan) { return {pc::KeyCode::extended(scan)}; }
+TerminalKey released(TerminalKey key) { return {key.key, true}; }
 
 struct BytesCase {
   const char* name;
@@ -164,7 +165,7 @@ TEST(TerminalKeys, HoldsAnEscUntilItKnowsWhatFollows) {
   d.feed('[', keys);
   d.feed('A', keys);
   EXPECT_FALSE(d.pending());
-  EXPECT_EQ(keys, (std::vector<TerminalKey>{{true, 0x48}}));
+  EXPECT_EQ(keys, (std::vector<TerminalKey>{ext(0x48)}));
 }
 
 // An Esc typed, then a key: two reads, two keys. A sequence split across
@@ -193,12 +194,11 @@ TEST(TerminalKeys, AnEscThatEndsItsReadIsTheEscKey) {
 // With releases asked for (the keyboard check): each release as its key's
 // codes, marked; repeats still dropped.
 TEST(TerminalKeys, ReportsReleasesWhenAskedFor) {
-  const TerminalKey released_a{false, 'a', true};
   const std::pair<const char*, Keys> cases[] = {
-      {"\x1b[97;;97u\x1b[97;1:2;97u\x1b[97;1:3u", {ascii('a'), released_a}},
-      {"\x1b[1;1:3A", {{true, 0x48, true}}},
-      {"\x1b[13;1:3u", {{false, 13, true}}},
-      {"\x1b[15;1:3~", {{true, 0x3F, true}}},
+      {"\x1b[97;;97u\x1b[97;1:2;97u\x1b[97;1:3u", {ascii('a'), released(ascii('a'))}},
+      {"\x1b[1;1:3A", {released(ext(0x48))}},
+      {"\x1b[13;1:3u", {released(ascii(13))}},
+      {"\x1b[15;1:3~", {released(ext(0x3F))}},
   };
   for (const auto& [bytes, expected] : cases) {
     SCOPED_TRACE(bytes);

@@ -66,7 +66,7 @@ const KeyCase kKeys[] = {
 class KeyNames : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyNames, AreAsPrintedOnTheKeys) {
-  EXPECT_EQ(party::key_name(GetParam().code, GetParam().extended), GetParam().printed);
+  EXPECT_EQ(frontend::key_name(pc::KeyCode::of(GetParam().code, GetParam().extended)), GetParam().printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyNames, ::testing::ValuesIn(kKeys),

@@ -61,7 +61,7 @@ TEST(Cp437, MapsToUnicodeAndBack) {
 struct ConsoleTest : ::testing::Test {
   std::string mirrored() { return capture.text(); }
   void type(const std::string& keys) {
-    for (char c : keys) keyboard.push_ascii(static_cast<uint8_t>(c));
+    for (char c : keys) keyboard.push(pc::KeyCode::character(static_cast<uint8_t>(c)));
   }
 
   pc::TextScreen screen;
@@ -80,7 +80,7 @@ TEST_F(ConsoleTest, OutputGoesToTheScreenAndToTheMirrorAsUtf8) {
 
 TEST_F(ConsoleTest, LineInputEchoesEditsAndIgnoresOtherKeys) {
   type("1x\b2");
-  keyboard.push_extended(0x48);  // Up: not text
+  keyboard.push(pc::KeyCode::extended(0x48));  // Up: not text
   type("\t3\r");
   EXPECT_EQ(console.read_line(), "123");
   EXPECT_EQ(screen.row_text(0), "123");

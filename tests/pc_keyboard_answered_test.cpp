@@ -18,8 +18,8 @@ struct Answered : ::testing::Test {
 };
 
 TEST_F(Answered, OnceWhenThePollAfterTakenKeysFindsNone) {
-  keyboard.push_ascii('a');
-  keyboard.push_extended(0x48);
+  keyboard.push(pc::KeyCode::character('a'));
+  keyboard.push(pc::KeyCode::extended(0x48));
   EXPECT_TRUE(keyboard.key_waiting());
   EXPECT_EQ(keyboard.read_key(), 'a');
   EXPECT_EQ(keyboard.read_key(), 0);
@@ -33,7 +33,7 @@ TEST_F(Answered, OnceWhenThePollAfterTakenKeysFindsNone) {
 
 TEST_F(Answered, NotByPollsWhenNoKeyWasTaken) {
   EXPECT_FALSE(keyboard.key_waiting());
-  keyboard.push_ascii('x');
+  keyboard.push(pc::KeyCode::character('x'));
   EXPECT_TRUE(keyboard.key_waiting());
   EXPECT_EQ(told, 0);
 }
@@ -42,7 +42,7 @@ TEST_F(Answered, OnceAReadWaitsEvenWithNoKeyTakenBefore) {
   struct TwoLater final : pc::KeyFeed {
     int calls = 0;
     void on_empty(pc::Keyboard& kb, bool waiting) override {
-      if (waiting && ++calls == 2) kb.push_ascii('k');  // the first wait brings nothing
+      if (waiting && ++calls == 2) kb.push(pc::KeyCode::character('k'));  // the first wait brings nothing
     }
   } later;
   keyboard.set_feed(&later);
@@ -54,11 +54,11 @@ TEST_F(Answered, OnceAReadWaitsEvenWithNoKeyTakenBefore) {
 TEST_F(Answered, WhenAWaitingReadFindsNone) {
   struct OneLater final : pc::KeyFeed {
     void on_empty(pc::Keyboard& kb, bool waiting) override {
-      if (waiting) kb.push_ascii('z');
+      if (waiting) kb.push(pc::KeyCode::character('z'));
     }
   } later;
   keyboard.set_feed(&later);
-  keyboard.push_ascii('y');
+  keyboard.push(pc::KeyCode::character('y'));
   EXPECT_EQ(keyboard.read_key(), 'y');
   EXPECT_EQ(keyboard.read_key(), 'z');  // found none first: 'y' was answered
   EXPECT_EQ(told, 1);

@@ -1,7 +1,10 @@
 // The BIOS keyboard queue.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,11 +14,69 @@
 
 namespace {
 
-TEST(Keyboard, DeliversCodesInOrderWithExtendedKeysAsZeroThenScanCode) {
+// One press, the codes the game reads for it, how each of them is told to a
+// listener (true: an extended key's scan code), and what the keyboard then
+// knows of how its code was typed.
+struct PushCase {
+  const char* name;
+  pc::KeyCode key;
+  std::vector<uint8_t> codes;
+  std::vector<bool> scan_codes;
+  std::optional<bool> typed_extended;
+};
+
+const PushCase kPushCases[] = {
+    {"letter", pc::KeyCode::character('a'), {'a'}, {false}, false},
+    {"esc", pc::KeyCode::character(27), {27}, {false}, false},
+    {"code page 437 character", pc::KeyCode::character(0x82), {0x82}, {false}, false},
+    {"up", pc::KeyCode::extended(0x48), {0, 0x48}, {false, true}, true},
+    {"f11", pc::KeyCode::extended(0x85), {0, 0x85}, {false, true}, true},
+    {"ctrl 2, scan code 3", pc::KeyCode::extended(0x03), {0, 0x03}, {false, true}, true},
+    {"buzzer", pc::KeyCode::extended(0xB0), {0, 0xB0}, {false, true}, true},
+    {"character 48h, not Up", pc::KeyCode::character(0x48), {0x48}, {false}, false},
+    // A lone 0 is no extended key: what follows it is told as a character;
+    // no key gives it, and it is taken for an extended key's first half.
+    {"nul character", pc::KeyCode::character(0), {0}, {false}, std::nullopt},
+};
+
+class KeyboardPush : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(KeyboardPush, QueuesTheCodesTheGameReads) {
+  const PushCase& c = GetParam();
+  EXPECT_EQ(c.key.length(), static_cast<int>(c.codes.size()));
   pc::Keyboard kb;
-  kb.push_ascii('a');
-  kb.push_extended(0x48);
-  kb.push_ascii(27);
+  std::vector<uint8_t> taken;
+  std::vector<bool> scan_codes;
+  kb.on_key_taken([&](uint8_t code, bool scan_code) {
+    taken.push_back(code);
+    scan_codes.push_back(scan_code);
+  });
+  kb.push(c.key);
+  kb.push(pc::KeyCode::character('z'));  // the next press starts afresh
+  ASSERT_EQ(kb.queued(), c.codes.size() + 1);
+  std::vector<uint8_t> read;
+  while (kb.queued() > 1) read.push_back(kb.read_key());
+  EXPECT_EQ(read, c.codes);
+  EXPECT_EQ(taken, c.codes);
+  EXPECT_EQ(scan_codes, c.scan_codes);
+  EXPECT_EQ(kb.read_key(), 'z');
+  EXPECT_FALSE(scan_codes.back());
+  EXPECT_EQ(kb.typed_extended(c.key.code()), c.typed_extended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardPush, ::testing::ValuesIn(kPushCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
+
+TEST(Keyboard, DeliversPressesInOrder) {
+  pc::Keyboard kb;
+  kb.push(pc::KeyCode::character('a'));
+  kb.push(pc::KeyCode::extended(0x48));
+  kb.push(pc::KeyCode::character(27));
   EXPECT_TRUE(kb.key_waiting());
   EXPECT_EQ(kb.read_key(), 'a');
   EXPECT_EQ(kb.read_key(), 0);
@@ -26,12 +87,12 @@ TEST(Keyboard, DeliversCodesInOrderWithExtendedKeysAsZeroThenScanCode) {
 TEST(Keyboard, TellsEveryTakenCodeOnceAndOnlyWhenTaken) {
   pc::Keyboard kb;
   std::vector<uint8_t> taken;
-  kb.on_key_taken([&](uint8_t code) {
+  kb.on_key_taken([&](uint8_t code, bool) {
     taken.push_back(code);
     EXPECT_EQ(kb.queued(), 3u - taken.size()) << "told after the code left the queue";
   });
-  kb.push_ascii('a');
-  kb.push_extended(0x85);
+  kb.push(pc::KeyCode::character('a'));
+  kb.push(pc::KeyCode::extended(0x85));
   EXPECT_TRUE(kb.key_waiting());
   EXPECT_TRUE(taken.empty()) << "a poll takes nothing";
   kb.read_key();
@@ -42,15 +103,19 @@ TEST(Keyboard, TellsEveryTakenCodeOnceAndOnlyWhenTaken) {
 
 TEST(Keyboard, RemembersHowEachCodeWasLastTyped) {
   pc::Keyboard kb;
-  kb.push_extended(0x85);  // F11
-  kb.push_ascii('a');
-  kb.push_ascii(0x48);     // "H" ...
-  kb.push_extended(0x48);  // ... then Up, the same byte
+  kb.push(pc::KeyCode::extended(0x85));  // F11
+  kb.push(pc::KeyCode::character('a'));
+  kb.push(pc::KeyCode::character(0x48));  // "H" ...
+  kb.push(pc::KeyCode::extended(0x48));   // ... then Up, the same byte
+  kb.push(pc::KeyCode::character('b'));
+  EXPECT_EQ(kb.typed_extended(0x85), std::nullopt) << "known once the game takes it";
+  for (int i = 0; i < 6; ++i) kb.read_key();
   EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true));
   EXPECT_EQ(kb.typed_extended('a'), std::optional<bool>(false));
   EXPECT_EQ(kb.typed_extended(0x48), std::optional<bool>(true)) << "the last time counts";
-  EXPECT_EQ(kb.typed_extended('b'), std::nullopt);
+  EXPECT_EQ(kb.typed_extended(0), std::nullopt) << "an extended key's 0 is no character";
   kb.discard_pending();
+  EXPECT_EQ(kb.typed_extended('b'), std::nullopt) << "discarded, never taken";
   EXPECT_EQ(kb.typed_extended(0x85), std::optional<bool>(true)) << "kept once the codes are gone";
 }
 
@@ -65,7 +130,7 @@ TEST(Keyboard, AnIdlePollCanWaitForTheNextKeyAndStillAnswerNoKeyOnce) {
   const auto start = std::chrono::steady_clock::now();
   std::thread typist([&kb] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    kb.push_ascii('a');
+    kb.push(pc::KeyCode::character('a'));
   });
   EXPECT_FALSE(kb.key_waiting()) << "the poll that waited answers no key, so the time is read first";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30)) << "it waited for the key";
@@ -93,7 +158,7 @@ TEST(Keyboard, AnIdlePollThatWaitsIsWokenBySwitchingOff) {
 TEST(Keyboard, NoPressIsDroppedWhateverTheBurst) {
   pc::Keyboard kb;
   std::thread typist([&kb] {
-    for (int i = 0; i < 50000; ++i) kb.push_ascii(static_cast<uint8_t>('a' + i % 26));
+    for (int i = 0; i < 50000; ++i) kb.push(pc::KeyCode::character(static_cast<uint8_t>('a' + i % 26)));
   });
   for (int i = 0; i < 50000; ++i) ASSERT_EQ(kb.read_key(), 'a' + i % 26);
   typist.join();
@@ -102,7 +167,7 @@ TEST(Keyboard, NoPressIsDroppedWhateverTheBurst) {
 
 TEST(Keyboard, WhenInputEndsTheQueuedKeysComeFirstThenAReadStopsTheRunWithStatus3) {
   pc::Keyboard kb;
-  kb.push_ascii('x');
+  kb.push(pc::KeyCode::character('x'));
   kb.close_input();
   EXPECT_TRUE(kb.key_waiting());
   EXPECT_EQ(kb.read_key(), 'x');

@@ -192,7 +192,7 @@ TEST(SoundCard, DirectPlayStopsWaitingOnAKey) {
   CardRig rig;
   const auto name = rig.file("long.wav", Bytes(22050, 0x90));
   CardClock time(rig.pc.clock, rig.card);
-  rig.pc.machine.keyboard.push_ascii(' ');
+  rig.pc.machine.keyboard.push(pc::KeyCode::character(' '));
   EXPECT_EQ(sound::playpetitwav(name.c_str(), 1), 22051);
   EXPECT_TRUE(rig.card.voice_state(1).running);
   EXPECT_EQ(rig.pc.machine.keyboard.queued(), 1u);

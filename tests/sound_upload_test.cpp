@@ -247,7 +247,7 @@ TEST(SoundPlay, WaitPollsThePositionAtTimedIntervals) {
     Rig rig;
     const auto name = rig.wav(wav(8, 1, 22050, Bytes(100, 0)));
     rig.card.position_script = c.positions;
-    if (c.key) rig.pc.machine.keyboard.push_ascii('k');
+    if (c.key) rig.pc.machine.keyboard.push(pc::KeyCode::character('k'));
     const int64_t start_us = rig.pc.clock.now_us();
     EXPECT_EQ(sound::playpetitwav(name.c_str(), 1), 101) << c.what;
     EXPECT_EQ(rig.card.position_reads, c.reads) << c.what;

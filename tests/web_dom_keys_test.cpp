@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/web/dom_keys.h"
+#include "key_bytes.h"
 
 namespace frontend::web {
 namespace {
@@ -14,7 +15,7 @@ struct DomKeyCase {
   const char* key;
   uint8_t state;
   bool repeat;
-  BiosCodes expected;
+  test_keys::Bytes expected;
   WindowCommand command = WindowCommand::None;
 };
 
@@ -77,7 +78,7 @@ TEST_P(DomKeyTest, GivesTheBiosCodes) {
   const DomKeyCase& c = GetParam();
   KeyTranslator translator;
   const KeyDownResult result = key_down(translator, {c.code, c.key, c.state, c.repeat});
-  EXPECT_EQ(result.codes, c.expected);
+  EXPECT_EQ(test_keys::bytes_read(result.codes), c.expected);
   EXPECT_EQ(result.command, c.command);
 }
 

@@ -24,22 +24,11 @@ constexpr auto kQuietAfter = std::chrono::milliseconds(250);
 constexpr int64_t kEndedPollUs = 10'000;
 }  // namespace
 
-void Keyboard::push_ascii(uint8_t code) {
+void Keyboard::push(KeyCode key) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(code);
-    typed_form_[code] = 1;
-    last_push_ = std::chrono::steady_clock::now();
-  }
-  arrived_.notify_all();
-}
-
-void Keyboard::push_extended(uint8_t scan_code) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(0);
-    queue_.push_back(scan_code);
-    typed_form_[scan_code] = 2;
+    if (key.is_extended()) queue_.push_back({0, false});
+    queue_.push_back({key.code(), key.is_extended()});
     last_push_ = std::chrono::steady_clock::now();
   }
   arrived_.notify_all();
@@ -169,14 +158,19 @@ uint8_t Keyboard::read_key() {
       wait_real_time(lock, true);
     }
   }
-  const uint8_t code = queue_.front();
+  const Queued taken = queue_.front();
   queue_.pop_front();
+  // The form is noted as the game takes the code, so that a key's name
+  // follows what the game has seen (a title key's Up does not rename an
+  // "H" player before the race reads it). No key gives the character 0: a
+  // 0 that is no scan code is an extended key's first half.
+  if (taken.code != 0 || taken.scan_code) typed_form_[taken.code] = taken.scan_code ? 2 : 1;
   key_taken_ = true;
   if (taken_) {
     lock.unlock();
-    taken_(code);
+    taken_(taken.code, taken.scan_code);
   }
-  return code;
+  return taken.code;
 }
 
 }  // namespace pc

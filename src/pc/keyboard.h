@@ -1,10 +1,11 @@
 // The BIOS keyboard: a queue of key codes as the game reads them.
 //
-// An ASCII key is one code; an extended key (arrows, F-keys ...) is the code
-// 0 followed by its scan code. The queue never drops a press, unlike the
-// BIOS's 15-key buffer: a party mashing 20 keys must have every hit counted.
+// A character is one code; an extended key (arrows, F-keys ...) is the code
+// 0 followed by its scan code (see key_code.h). The queue never drops a
+// press, unlike the BIOS's 15-key buffer: a party mashing 20 keys must have
+// every hit counted.
 //
-// Frontends push codes from any thread. When the game finds the queue empty,
+// Frontends push key presses from any thread. When the game finds the queue empty,
 // what happens depends on the feed: a real-time feed waits briefly for input
 // (so a polling game does not spin a host core); a scripted feed moves its
 // virtual clock on to the next key.
@@ -20,6 +21,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "pc/key_code.h"
 
 namespace pc {
 
@@ -37,9 +40,8 @@ class KeyFeed {
 
 class Keyboard {
  public:
-  // Producer side, thread-safe.
-  void push_ascii(uint8_t code);
-  void push_extended(uint8_t scan_code);
+  // Producer side, thread-safe: a key press, as the codes the game reads.
+  void push(KeyCode key);
   // No key will come any more (end of the key script or of standard input).
   // Once the queue is empty, a read ends the run with status 3: the game
   // waits for a key that cannot come. A poll answers "no key" and lets the
@@ -84,16 +86,21 @@ class Keyboard {
   bool game_waiting() const { return game_waiting_.load(std::memory_order_acquire); }
 
   // Told on the game's thread of every code the game takes, just after it
-  // left the queue and before the game sees it: the race record watches the
-  // race through here without touching the game. Set before the game runs.
-  void on_key_taken(std::function<void(uint8_t code)> listener) { taken_ = std::move(listener); }
+  // left the queue and before the game sees it, with how it was typed:
+  // `scan_code` is set for an extended key's scan code (the code after its
+  // 0), clear for a character and for the 0 itself. The race record watches
+  // the race through here without touching the game. Set before the game
+  // runs.
+  using KeyTaken = std::function<void(uint8_t code, bool scan_code)>;
+  void on_key_taken(KeyTaken listener) { taken_ = std::move(listener); }
 
   std::size_t queued() const;
   // Drops every code still waiting (what players typed after the game ended).
   void discard_pending();
 
-  // How `code` was last typed: as an extended key's scan code (true) or as
-  // a character (false); nothing when it never was. The BIOS buffer kept
+  // How `code` was last typed, as the game last took it: as an extended
+  // key's scan code (true) or as a character (false); nothing when the game
+  // never took it. The BIOS buffer kept
   // both bytes of every key, so a resident program could tell F11 (0, 85h)
   // from "\x85" (85h) where the game keeps one byte; the legend names the
   // players' keys this way.
@@ -108,7 +115,11 @@ class Keyboard {
 
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
-  std::deque<uint8_t> queue_;
+  struct Queued {
+    uint8_t code;
+    bool scan_code;  // the second code of an extended key
+  };
+  std::deque<Queued> queue_;
   std::array<uint8_t, 256> typed_form_{};  // 0: never typed, 1: a character, 2: an extended key
   std::chrono::steady_clock::time_point last_push_;  // of the last key
   bool input_closed_ = false;
@@ -123,7 +134,7 @@ class Keyboard {
   std::function<void()> answered_;
   std::function<void()> resumed_;
   std::atomic<bool> game_waiting_{false};
-  std::function<void(uint8_t)> taken_;
+  KeyTaken taken_;
 };
 
 }  // namespace pc

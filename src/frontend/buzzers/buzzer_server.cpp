@@ -106,7 +106,7 @@ void BuzzerServer::Hub::leave(const PhoneSession& phone) {
 }
 
 void BuzzerServer::Hub::press(uint8_t code, std::chrono::steady_clock::time_point arrived) {
-  keyboard.push_extended(code);
+  keyboard.push(pc::KeyCode::extended(code));
   {
     std::lock_guard lock(stats_mutex);
     ++stats.presses;

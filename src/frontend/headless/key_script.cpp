@@ -21,18 +21,19 @@ constexpr int64_t kLatestKeyMs = 999'999'999'999;
 
 struct NamedKey {
   const char* name;
-  bool extended;
-  uint8_t code;
+  pc::KeyCode key;
 };
 
+constexpr pc::KeyCode ch(uint8_t code) { return pc::KeyCode::character(code); }
+constexpr pc::KeyCode ext(uint8_t scan_code) { return pc::KeyCode::extended(scan_code); }
+
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", false, 27},      {"enter", false, 13},   {"space", false, 32},   {"backspace", false, 8},
-    {"tab", false, 9},       {"up", true, 0x48},     {"down", true, 0x50},   {"left", true, 0x4B},
-    {"right", true, 0x4D},   {"home", true, 0x47},   {"end", true, 0x4F},    {"pgup", true, 0x49},
-    {"pgdn", true, 0x51},    {"ins", true, 0x52},    {"del", true, 0x53},    {"f1", true, 0x3B},
-    {"f2", true, 0x3C},      {"f3", true, 0x3D},     {"f4", true, 0x3E},     {"f5", true, 0x3F},
-    {"f6", true, 0x40},      {"f7", true, 0x41},     {"f8", true, 0x42},     {"f9", true, 0x43},
-    {"f10", true, 0x44},     {"f11", true, 0x85},    {"f12", true, 0x86},
+    {"esc", ch(27)},    {"enter", ch(13)},   {"space", ch(32)},   {"backspace", ch(8)}, {"tab", ch(9)},
+    {"up", ext(0x48)},  {"down", ext(0x50)}, {"left", ext(0x4B)}, {"right", ext(0x4D)}, {"home", ext(0x47)},
+    {"end", ext(0x4F)}, {"pgup", ext(0x49)}, {"pgdn", ext(0x51)}, {"ins", ext(0x52)},   {"del", ext(0x53)},
+    {"f1", ext(0x3B)},  {"f2", ext(0x3C)},   {"f3", ext(0x3D)},   {"f4", ext(0x3E)},    {"f5", ext(0x3F)},
+    {"f6", ext(0x40)},  {"f7", ext(0x41)},   {"f8", ext(0x42)},   {"f9", ext(0x43)},    {"f10", ext(0x44)},
+    {"f11", ext(0x85)}, {"f12", ext(0x86)},
 };
 
 std::string lower(std::string s) {
@@ -96,10 +97,10 @@ std::string shown_in_message(const std::string& text, std::size_t most) {
   return shown;
 }
 
-std::optional<ScriptKey> key_by_name(const std::string& name) {
+std::optional<pc::KeyCode> key_by_name(const std::string& name) {
   const std::string key = lower(name);
   for (const NamedKey& k : kNamedKeys) {
-    if (key == k.name) return ScriptKey{0, k.extended, k.code};
+    if (key == k.name) return k.key;
   }
   // "Buzzer1" to "Buzzer48": a phone's or a gamepad's press.
   constexpr std::string_view kBuzzer = "buzzer";
@@ -108,7 +109,7 @@ std::optional<ScriptKey> key_by_name(const std::string& name) {
     const char* first = key.data() + kBuzzer.size();
     const auto [ptr, ec] = std::from_chars(first, key.data() + key.size(), n);
     if (ec == std::errc() && ptr == key.data() + key.size() && n >= 1 && n <= buzzers::kBuzzerCodes) {
-      return ScriptKey{0, true, buzzers::buzzer_code(n - 1)};
+      return ext(buzzers::buzzer_code(n - 1));
     }
   }
   return std::nullopt;
@@ -146,7 +147,7 @@ KeyScript parse_key_script(std::istream& in) {
     if (time_ms < last_ms) return error("times must not decrease");
     last_ms = time_ms;
 
-    std::optional<ScriptKey> key;
+    std::optional<pc::KeyCode> key;
     if (key_text.size() > 2 && key_text.front() == '<' && key_text.back() == '>') {
       key = key_by_name(key_text.substr(1, key_text.size() - 2));
       if (!key) return error("unknown key name " + shown_in_message(key_text));
@@ -156,12 +157,11 @@ KeyScript parse_key_script(std::istream& in) {
       if (!byte || buzzers::is_buzzer_code(*byte)) {
         return error("\"" + shown_in_message(key_text) + "\" is not a key of the PC's keyboard");
       }
-      key = ScriptKey{0, false, *byte};
+      key = pc::KeyCode::character(*byte);
     } else {
       return error("\"" + shown_in_message(key_text) + "\" is not one key");
     }
-    key->time_ms = time_ms;
-    script.keys.push_back(*key);
+    script.keys.push_back({time_ms, *key});
   }
   return script;
 }
@@ -178,12 +178,7 @@ ScriptFeed::~ScriptFeed() { clock_.remove_listener(listener_id_); }
 
 void ScriptFeed::deliver_due(int64_t now_us) {
   while (next_ < keys_.size() && keys_[next_].time_ms * 1000 <= now_us) {
-    const ScriptKey& k = keys_[next_++];
-    if (k.extended) {
-      keyboard_.push_extended(k.code);
-    } else {
-      keyboard_.push_ascii(k.code);
-    }
+    keyboard_.push(keys_[next_++].key);
   }
   if (next_ == keys_.size()) keyboard_.close_input();
 }

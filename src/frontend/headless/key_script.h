@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/key_code.h"
 #include "pc/keyboard.h"
 
 namespace pc {
@@ -25,8 +26,7 @@ namespace frontend {
 
 struct ScriptKey {
   int64_t time_ms = 0;
-  bool extended = false;  // read as 0, then `code` (a scan code)
-  uint8_t code = 0;
+  pc::KeyCode key;
   friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
 };
 
@@ -42,9 +42,9 @@ KeyScript parse_key_script(std::istream& in);
 // ("..." then marks the cut).
 std::string shown_in_message(const std::string& text, std::size_t most = 40);
 
-// The BIOS code of a key name between angle brackets ("Esc", "F11" ...),
-// names taken case-insensitively.
-std::optional<ScriptKey> key_by_name(const std::string& name);
+// The key of a name between angle brackets ("Esc", "F11" ...), names taken
+// case-insensitively.
+std::optional<pc::KeyCode> key_by_name(const std::string& name);
 
 // Feeds a script's keys into the keyboard as the virtual clock reaches their
 // times. When the game finds the queue empty it moves the clock on to the

@@ -6,7 +6,7 @@
 #include "frontend/keys/buzzer_codes.h"
 #include "pc/cp437.h"
 
-namespace party {
+namespace frontend {
 
 namespace {
 
@@ -77,14 +77,15 @@ std::string extended_name(uint8_t scan) {
     }
   }
   // A phone's or a gamepad's press, named as key scripts name it.
-  if (const auto buzzer = frontend::buzzers::buzzer_number(scan)) return "Buzzer" + std::to_string(*buzzer + 1);
+  if (const auto buzzer = buzzers::buzzer_number(scan)) return "Buzzer" + std::to_string(*buzzer + 1);
   return numbered("Ext", scan);
 }
 
 }  // namespace
 
-std::string key_name(uint8_t code, bool extended) {
-  if (extended) return extended_name(code);
+std::string key_name(pc::KeyCode key) {
+  if (key.is_extended()) return extended_name(key.code());
+  const uint8_t code = key.code();
   for (const Named& k : kControlKeys) {
     if (k.code == code) return k.name;
   }
@@ -96,4 +97,4 @@ std::string key_name(uint8_t code, bool extended) {
   return name;
 }
 
-}  // namespace party
+}  // namespace frontend

@@ -7,7 +7,10 @@ namespace frontend {
 
 namespace {
 
-BiosCodes extended(uint8_t scan_code) { return {0, scan_code}; }
+using Code = std::optional<pc::KeyCode>;
+
+Code extended(uint8_t scan_code) { return pc::KeyCode::extended(scan_code); }
+Code character(uint8_t code) { return pc::KeyCode::character(code); }
 
 bool in_range(Key k, Key first, Key last) { return k >= first && k <= last; }
 int offset(Key k, Key first) { return static_cast<int>(k) - static_cast<int>(first); }
@@ -34,15 +37,15 @@ constexpr GreyKey kGreyKeys[] = {
 constexpr Key kKeypadAsGrey[11] = {Key::Insert, Key::End,  Key::Down, Key::PageDown, Key::Left,  Key::Other,
                                    Key::Right,  Key::Home, Key::Up,   Key::PageUp,   Key::Delete};
 
-BiosCodes grey_key(Key key, uint8_t state) {
-  if ((state & kAlt) != 0) return {};  // no code through the DOS keyboard read
+Code grey_key(Key key, uint8_t state) {
+  if ((state & kAlt) != 0) return std::nullopt;  // no code through the DOS keyboard read
   for (const GreyKey& g : kGreyKeys) {
     if (g.key == key) return extended((state & kCtrl) != 0 ? g.ctrl : g.plain);
   }
   return {};
 }
 
-BiosCodes function_key(int n /* 0 for F1 */, uint8_t state) {
+Code function_key(int n /* 0 for F1 */, uint8_t state) {
   if (n < 10) {
     if ((state & kAlt) != 0) return extended(static_cast<uint8_t>(0x68 + n));
     if ((state & kCtrl) != 0) return extended(static_cast<uint8_t>(0x5E + n));
@@ -56,11 +59,11 @@ BiosCodes function_key(int n /* 0 for F1 */, uint8_t state) {
   return extended(static_cast<uint8_t>(0x85 + i));
 }
 
-BiosCodes keypad_key(Key key, uint8_t state) {
+Code keypad_key(Key key, uint8_t state) {
   const int n = offset(key, Key::Kp0);  // 0-9, 10 for the point
   // Shift turns Num Lock round for the keypad, as the BIOS did.
   const bool numeric = ((state & kNumLock) != 0) != ((state & kShift) != 0);
-  if (numeric && (state & (kCtrl | kAlt)) == 0) return {static_cast<uint8_t>(n == 10 ? '.' : '0' + n)};
+  if (numeric && (state & (kCtrl | kAlt)) == 0) return character(static_cast<uint8_t>(n == 10 ? '.' : '0' + n));
   return grey_key(kKeypadAsGrey[n], state);
 }
 
@@ -74,7 +77,7 @@ WindowCommand window_command(const KeyPress& press) {
   return WindowCommand::None;
 }
 
-BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text) {
+Code code_by_position(const KeyPress& press, bool& awaits_text) {
   awaits_text = false;
   const Key key = press.key;
   const uint8_t state = press.state;
@@ -89,7 +92,7 @@ BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text) {
       const int letter = (s >= U'a' && s <= U'z') ? static_cast<int>(s - U'a')
                          : (s >= U'A' && s <= U'Z') ? static_cast<int>(s - U'A')
                                                     : offset(key, Key::A);
-      return {static_cast<uint8_t>(letter + 1)};
+      return character(static_cast<uint8_t>(letter + 1));
     }
     awaits_text = true;
     return {};
@@ -110,19 +113,19 @@ BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text) {
 
   switch (key) {
     case Key::Escape:
-      return {27};
+      return character(27);
     case Key::Enter:
     case Key::KpEnter:
-      return {static_cast<uint8_t>(ctrl ? 10 : 13)};
+      return character(static_cast<uint8_t>(ctrl ? 10 : 13));
     case Key::Backspace:
       if (alt) return {};
-      return {static_cast<uint8_t>(ctrl ? 127 : 8)};
+      return character(static_cast<uint8_t>(ctrl ? 127 : 8));
     case Key::Tab:
       if ((state & kShift) != 0 && !ctrl && !alt) return extended(0x0F);
       if (ctrl || alt) return {};
-      return {9};
+      return character(9);
     case Key::Space:
-      if (ctrl || alt) return {' '};
+      if (ctrl || alt) return character(' ');
       awaits_text = true;
       return {};
     case Key::KpPlus:
@@ -131,7 +134,7 @@ BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text) {
     case Key::KpDivide: {
       if (ctrl || alt) return {};
       static constexpr char kChars[] = {'+', '-', '*', '/'};
-      return {static_cast<uint8_t>(kChars[offset(key, Key::KpPlus)])};
+      return character(static_cast<uint8_t>(kChars[offset(key, Key::KpPlus)]));
     }
     case Key::PrintScreen:
     case Key::Modifier:
@@ -153,8 +156,8 @@ char32_t other_case(char32_t ch) {
 
 }  // namespace
 
-BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock) {
-  BiosCodes out;
+KeyCodes text_to_codes(std::string_view utf8, bool undo_caps_lock) {
+  KeyCodes out;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<uint8_t>(utf8[i]);
@@ -175,7 +178,7 @@ BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock) {
     if (undo_caps_lock) ch = other_case(ch);
     // Shades and box-drawing pieces: no layout types them, and their bytes are the buzzers'.
     const auto byte = pc::unicode_to_cp437(ch);
-    if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back(*byte);
+    if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back(pc::KeyCode::character(*byte));
   }
   return out;
 }
@@ -185,12 +188,12 @@ KeyTranslator::Result KeyTranslator::key_down(const KeyPress& press) {
   swallow_text_ = true;
   caps_lock_ = (press.state & kCapsLock) != 0;
   if (press.repeat || window_command(press) != WindowCommand::None) return result;
-  result.codes = codes_by_position(press, result.awaits_text);
+  if (const auto code = code_by_position(press, result.awaits_text)) result.codes.push_back(*code);
   swallow_text_ = !result.awaits_text;
   return result;
 }
 
-BiosCodes KeyTranslator::text(std::string_view utf8) {
+KeyCodes KeyTranslator::text(std::string_view utf8) {
   if (swallow_text_) return {};
   return text_to_codes(utf8, caps_lock_);
 }

@@ -16,8 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "pc/key_code.h"
 
 namespace frontend {
 
@@ -53,9 +56,8 @@ struct KeyPress {
   bool repeat = false;  // the host's own key repeat
 };
 
-// One or two bytes, as the program reads them: an extended key is 0 then
-// its scan code.
-using BiosCodes = std::vector<uint8_t>;
+// The key presses one host event gives (text input may carry several).
+using KeyCodes = std::vector<pc::KeyCode>;
 
 // What the window does itself instead of passing a key to the game.
 enum class WindowCommand { None, ToggleFullScreen, SaveScreenshot };
@@ -66,7 +68,7 @@ WindowCommand window_command(const KeyPress& press);
 class KeyTranslator {
  public:
   struct Result {
-    BiosCodes codes;          // empty: nothing for the game (yet)
+    KeyCodes codes;           // empty: nothing for the game (yet)
     bool awaits_text = false; // the codes will come with the press's text
   };
 
@@ -74,20 +76,20 @@ class KeyTranslator {
   // own repeat is timed by the frontend.
   Result key_down(const KeyPress& press);
   // The text a key-down produced, UTF-8.
-  BiosCodes text(std::string_view utf8);
+  KeyCodes text(std::string_view utf8);
 
  private:
   bool swallow_text_ = false;
   bool caps_lock_ = false;  // at the last key-down
 };
 
-// The codes of a key-down that are not its text; empty when the key gives
-// its character through the text, or nothing at all.
-BiosCodes codes_by_position(const KeyPress& press, bool& awaits_text);
+// The key of a key-down that is not its text; nothing when the key gives its
+// character through the text, or nothing at all.
+std::optional<pc::KeyCode> code_by_position(const KeyPress& press, bool& awaits_text);
 
-// UTF-8 text to code page 437 bytes; characters it lacks are dropped, and so
-// are control characters. With `undo_caps_lock`, letters change case back
+// UTF-8 text to code page 437 characters; characters it lacks are dropped,
+// and so are control characters. With `undo_caps_lock`, letters change case back
 // to what the key gives with Caps Lock off.
-BiosCodes text_to_codes(std::string_view utf8, bool undo_caps_lock = false);
+KeyCodes text_to_codes(std::string_view utf8, bool undo_caps_lock = false);
 
 }  // namespace frontend

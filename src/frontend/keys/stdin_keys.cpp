@@ -37,17 +37,13 @@ StdinKeys::~StdinKeys() {
 
 void StdinKeys::deliver(const std::vector<TerminalKey>& keys) {
   for (const TerminalKey& k : keys) {
-    if (key_events_on() && k == TerminalKey{false, kCtrlC}) {
+    if (key_events_on() && k.key == pc::KeyCode::character(kCtrlC)) {
       // With key events on, the terminal sends Ctrl+C as a key, not as the
       // interrupt: it still ends the program, as everywhere else.
       std::raise(SIGINT);
       continue;
     }
-    if (k.extended) {
-      keyboard_.push_extended(k.code);
-    } else {
-      keyboard_.push_ascii(k.code);
-    }
+    keyboard_.push(k.key);
   }
 }
 

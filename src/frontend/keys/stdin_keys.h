@@ -1,5 +1,5 @@
 // Reads key presses from standard input on a thread of its own and pushes
-// them into the PC's keyboard as BIOS codes. At the end of the input the
+// them into the PC's keyboard. At the end of the input the
 // keyboard is told that no key will come any more. It also watches standard
 // output: once that is closed (the reader of a pipe has left, the terminal
 // hung up), nobody sees the game, and the machine is switched off.

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 
+constexpr pc::KeyCode character(uint8_t code) { return pc::KeyCode::character(code); }
+
 // Scan codes of the extended keys.
 constexpr uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F;
 constexpr uint8_t kF1 = 0x3B;
@@ -233,7 +235,7 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
           alt_key(byte, out);  // sent with the ESC: Alt and that key
         } else {
           // The Esc key, then another key typed after it.
-          out.push_back({false, kEsc});
+          out.push_back({character(kEsc)});
           feed(byte, out);
         }
         return;
@@ -261,15 +263,15 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
     return;
   }
   if (byte == '\n') {
-    if (!was_cr) out.push_back({false, 13});  // CR LF is one Enter
+    if (!was_cr) out.push_back({character(13)});  // CR LF is one Enter
     return;
   }
   if (byte == '\r') {
-    out.push_back({false, 13});
+    out.push_back({character(13)});
     return;
   }
   if (byte == 0x7F) {
-    out.push_back({false, 8});
+    out.push_back({character(8)});
     return;
   }
   if (byte >= 0x80) return;  // a stray continuation byte
@@ -277,10 +279,10 @@ void TerminalKeyDecoder::feed(uint8_t byte, std::vector<TerminalKey>& out) {
     // NUL is Ctrl+@ (Ctrl+2, and Ctrl+Space on most terminals). As a lone
     // code 0 the game would take the next key as its second half and lose
     // it; the BIOS gives Ctrl+2 as the extended key 0, 03h.
-    out.push_back({true, kCtrlAt});
+    out.push_back({pc::KeyCode::extended(kCtrlAt)});
     return;
   }
-  out.push_back({false, byte});
+  out.push_back({character(byte)});
 }
 
 void TerminalKeyDecoder::finish_sequence(std::vector<TerminalKey>& out) {
@@ -288,7 +290,7 @@ void TerminalKeyDecoder::finish_sequence(std::vector<TerminalKey>& out) {
     finish_csi(out);
   } else {
     const int key = letter_key(held_.back());
-    if (key >= 0) out.push_back({true, static_cast<uint8_t>(key)});
+    if (key >= 0) out.push_back({pc::KeyCode::extended(static_cast<uint8_t>(key))});
   }
   held_.clear();
   last_was_cr_ = false;
@@ -330,7 +332,7 @@ void TerminalKeyDecoder::deliver(const KeyPress& press, std::string text, bool r
                                  std::vector<TerminalKey>& out) {
   KeyTranslator translator;
   const KeyTranslator::Result result = translator.key_down(press);
-  BiosCodes codes = result.codes;
+  KeyCodes codes = result.codes;
   if (result.awaits_text) {
     // The layout's text when the terminal gave it, else the key's own
     // character (Shift makes a letter a capital).
@@ -341,13 +343,7 @@ void TerminalKeyDecoder::deliver(const KeyPress& press, std::string text, bool r
     }
     codes = translator.text(text);
   }
-  if (codes.size() == 2 && codes[0] == 0) {
-    out.push_back({true, codes[1], released});
-    return;
-  }
-  for (uint8_t c : codes) {
-    if (c != 0) out.push_back({false, c, released});
-  }
+  for (const pc::KeyCode key : codes) out.push_back({key, released});
 }
 
 void TerminalKeyDecoder::finish_utf8(std::vector<TerminalKey>& out) {
@@ -359,12 +355,12 @@ void TerminalKeyDecoder::finish_utf8(std::vector<TerminalKey>& out) {
   last_was_cr_ = false;
   // Shades and box-drawing pieces (a paste) are dropped: their bytes are the buzzers'.
   const auto byte = pc::unicode_to_cp437(ch);
-  if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back({false, *byte});
+  if (byte && !buzzers::is_buzzer_code(*byte)) out.push_back({character(*byte)});
 }
 
 void TerminalKeyDecoder::flush(std::vector<TerminalKey>& out) {
   // A terminal's string cut short is no key, not even its ESC.
-  if (!held_.empty() && static_cast<uint8_t>(held_[0]) == kEsc && !in_string_) out.push_back({false, kEsc});
+  if (!held_.empty() && static_cast<uint8_t>(held_[0]) == kEsc && !in_string_) out.push_back({character(kEsc)});
   held_.clear();
   in_string_ = false;
   held_esc_alone_ = false;

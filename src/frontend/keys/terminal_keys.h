@@ -1,4 +1,4 @@
-// Key presses typed at a terminal, as BIOS key codes.
+// Key presses typed at a terminal, as BIOS keys.
 //
 // A terminal sends printable keys as their characters (UTF-8), Enter as CR
 // or LF, Backspace as DEL (7Fh), and the cursor and function keys as escape
@@ -13,7 +13,7 @@
 // A terminal that speaks the kitty keyboard protocol, once asked to (see
 // terminal_mode.h), sends every key as "ESC [ key ; modifiers : event ;
 // text u" (and the cursor and function keys as above, with the event added):
-// presses come as the same BIOS codes as from the window, their characters
+// presses come as the same BIOS keys as from the window, their characters
 // by the text the layout gave; repeats and releases are dropped, so a held
 // key is one press. Modifiers count there (Ctrl+Up, Alt+A, Shift+F1 ...).
 // Replies of the terminal ("ESC [ ? ... u", "ESC [ ? ... c") are no keys.
@@ -24,13 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "pc/key_code.h"
+
 namespace frontend {
 
 struct KeyPress;
 
 struct TerminalKey {
-  bool extended = false;  // read as 0, then `code` (a scan code)
-  uint8_t code = 0;
+  pc::KeyCode key;
   bool released = false;  // the key came up (only when releases are asked for)
   friend bool operator==(const TerminalKey&, const TerminalKey&) = default;
 };

@@ -7,7 +7,7 @@
 namespace party {
 
 RaceRecorder::RaceRecorder(pc::Machine& machine) : machine_(machine) {
-  machine_.keyboard.on_key_taken([this](uint8_t code) { on_key_taken(code); });
+  machine_.keyboard.on_key_taken([this](uint8_t code, bool scan_code) { on_key_taken(code, scan_code); });
 }
 
 RaceRecorder::~RaceRecorder() { machine_.keyboard.on_key_taken(nullptr); }
@@ -31,13 +31,8 @@ void RaceRecorder::start_over() {
   race_after_zero_ = false;
 }
 
-void RaceRecorder::on_key_taken(uint8_t code) {
+void RaceRecorder::on_key_taken(uint8_t code, bool scan_code) {
   const int64_t now_us = machine_.clock.now_us();
-  // How the key was typed: after an extended key's 0 comes its scan code.
-  const Form form = typed_after_zero_ ? Form::Extended : Form::Plain;
-  typed_after_zero_ = !typed_after_zero_ && code == 0;
-  if (code != 0 || form == Form::Extended) form_[code] = form;
-
   std::lock_guard lock(mutex_);
   switch (phase_) {
     case Phase::BeforeTitle:
@@ -46,7 +41,7 @@ void RaceRecorder::on_key_taken(uint8_t code) {
     case Phase::Racing:
       if (race_after_zero_ || code != 0) {
         race_after_zero_ = false;
-        use_code(code, form, now_us);
+        use_code(code, scan_code, now_us);
       } else {
         race_after_zero_ = true;
       }
@@ -68,8 +63,9 @@ void RaceRecorder::start_race(int64_t now_us) {
     race_.runners.push_back(r);
     // A key typed at the setup is known by how it was typed; one from the
     // saved setup, by its first hit.
-    named_.push_back(form_[r.code] != Form::Unknown);
-    race_.runners.back().extended = form_[r.code] == Form::Extended;
+    const auto extended = machine_.keyboard.typed_extended(r.code);
+    named_.push_back(extended.has_value());
+    race_.runners.back().extended = extended.value_or(false);
   }
   name_keys_locked();
   // With no player the race loop stops in its first pass.
@@ -79,7 +75,7 @@ void RaceRecorder::start_race(int64_t now_us) {
   }
 }
 
-void RaceRecorder::use_code(uint8_t code, Form form, int64_t now_us) {
+void RaceRecorder::use_code(uint8_t code, bool scan_code, int64_t now_us) {
   if (code == race::kEsc) {
     race_.escaped = true;
     race_.complete = true;
@@ -91,9 +87,9 @@ void RaceRecorder::use_code(uint8_t code, Form form, int64_t now_us) {
     RunnerRecord& r = race_.runners[i];
     if (r.code != code || r.finish_ms) continue;
     if (!named_[i]) {
-      r.extended = form == Form::Extended;
+      r.extended = scan_code;
       named_[i] = true;
-      r.key = key_name(r.code, r.extended);
+      r.key = frontend::key_name(pc::KeyCode::of(r.code, r.extended));
     }
     r.hits_ms.push_back(ms);
     if (static_cast<int>(r.hits_ms.size()) == race_.distance) {
@@ -109,7 +105,7 @@ void RaceRecorder::use_code(uint8_t code, Form form, int64_t now_us) {
 }
 
 void RaceRecorder::name_keys_locked() {
-  for (RunnerRecord& r : race_.runners) r.key = key_name(r.code, r.extended);
+  for (RunnerRecord& r : race_.runners) r.key = frontend::key_name(pc::KeyCode::of(r.code, r.extended));
 }
 
 std::string RaceRecorder::disagreement_with_game() const {

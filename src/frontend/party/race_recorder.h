@@ -2,9 +2,9 @@
 // game.
 //
 // The one seam: the keyboard tells the recorder of every code the game
-// takes (Keyboard::on_key_taken), on the game's thread, and the recorder
-// reads the machine's clock at that moment (the clock the game reads, so a
-// key script gives the same record every run). From the game it only reads
+// takes and how it was typed (Keyboard::on_key_taken), on the game's
+// thread, and the recorder reads the machine's clock at that moment (the
+// clock the game reads, so a key script gives the same record every run). From the game it only reads
 // what it set up before the race: the players' keys, their number and the
 // distance. It then counts as the race loop counts:
 // - the title key is the first code taken in graphics mode; the race clock
@@ -17,7 +17,6 @@
 // The game's behaviour and output do not change: nothing is written back.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -53,11 +52,9 @@ class RaceRecorder {
   std::string disagreement_with_game() const;
 
  private:
-  enum class Form : uint8_t { Unknown, Plain, Extended };
-
-  void on_key_taken(uint8_t code);
+  void on_key_taken(uint8_t code, bool scan_code);
   void start_race(int64_t now_us);
-  void use_code(uint8_t code, Form form, int64_t now_us);
+  void use_code(uint8_t code, bool scan_code, int64_t now_us);
   void name_keys_locked();
 
   pc::Machine& machine_;
@@ -67,9 +64,7 @@ class RaceRecorder {
   std::vector<int> finish_order_;  // runner indices, in the game's order
   std::vector<bool> named_;        // the runner's key form is known
   int64_t title_us_ = 0;
-  bool race_after_zero_ = false;   // the race loop read a 0: the next code is used
-  bool typed_after_zero_ = false;  // the keyboard's last code was an extended key's 0
-  std::array<Form, 256> form_{};   // how each code was last typed
+  bool race_after_zero_ = false;  // the race loop read a 0: the next code is used
 };
 
 }  // namespace party

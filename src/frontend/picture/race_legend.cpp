@@ -28,7 +28,7 @@ bool RaceLegend::refresh(const pc::Machine& machine) {
       lane.key = lanes_[static_cast<std::size_t>(i)].key;
     } else {
       const auto extended = machine.keyboard.typed_extended(code);
-      lane.key = party::key_name(code, extended.value_or(false));
+      lane.key = key_name(pc::KeyCode::of(code, extended.value_or(false)));
       named_[i] = extended.has_value();
     }
     lane.place = joueurs[i].fini;

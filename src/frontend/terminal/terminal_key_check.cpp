@@ -82,10 +82,10 @@ namespace {
 
 // The check's id of a key: a letter is the same key whether Shift was down
 // at its press or at its release.
-std::string key_id(const TerminalKey& key) {
-  uint8_t code = key.code;
-  if (!key.extended && code >= 'A' && code <= 'Z') code = static_cast<uint8_t>(code - 'A' + 'a');
-  return (key.extended ? (buzzers::is_buzzer_code(code) ? "buzzer:" : "ext:") : "code:") + std::to_string(code);
+std::string key_id(pc::KeyCode key) {
+  uint8_t code = key.code();
+  if (!key.is_extended() && code >= 'A' && code <= 'Z') code = static_cast<uint8_t>(code - 'A' + 'a');
+  return (key.is_extended() ? (buzzers::is_buzzer_code(code) ? "buzzer:" : "ext:") : "code:") + std::to_string(code);
 }
 
 class TerminalKeyCheck {
@@ -118,18 +118,19 @@ class TerminalKeyCheck {
   const KeyCheck& check() const { return check_; }
 
  private:
-  void take(const TerminalKey& key) {
+  void take(const TerminalKey& typed) {
     const int64_t now = now_us();
-    if (!key.extended && (key.code == kEsc || key.code == kCtrlC)) {
-      if (!key.released) leave_ = true;
+    const pc::KeyCode key = typed.key;
+    if (key == pc::KeyCode::character(kEsc) || key == pc::KeyCode::character(kCtrlC)) {
+      if (!typed.released) leave_ = true;
       return;
     }
     if (!check_.releases_seen()) {
-      check_.tap(key_id(key), party::key_name(key.code, key.extended), now);
-    } else if (key.released) {
+      check_.tap(key_id(key), key_name(key), now);
+    } else if (typed.released) {
       check_.up(key_id(key), now);
     } else {
-      check_.down(key_id(key), party::key_name(key.code, key.extended), now);
+      check_.down(key_id(key), key_name(key), now);
     }
   }
 
@@ -138,8 +139,8 @@ class TerminalKeyCheck {
     while (phones_.queued() >= 2) {
       const uint8_t first = phones_.read_key();
       const uint8_t code = phones_.read_key();
-      if (first == 0 && buzzers::is_buzzer_code(code))
-        check_.tap(key_id({true, code}), party::key_name(code, true), now_us());
+      const pc::KeyCode key = pc::KeyCode::extended(code);
+      if (first == 0 && buzzers::is_buzzer_code(code)) check_.tap(key_id(key), key_name(key), now_us());
     }
   }
 

@@ -1,4 +1,4 @@
-// Browser key events (KeyboardEvent) as BIOS key codes, through the same
+// Browser key events (KeyboardEvent) as BIOS keys, through the same
 // translation table as the window (key_translation.h).
 //
 // `code` names the physical key ("KeyA", "ArrowUp", "Numpad5"), `key` the
@@ -32,7 +32,7 @@ KeyPress key_press(const DomKeyEvent& event);
 // What one key-down gives the game: its codes, or the page's own command
 // (full screen, a picture of the screen). A held key's repeats give nothing.
 struct KeyDownResult {
-  BiosCodes codes;
+  KeyCodes codes;
   WindowCommand command = WindowCommand::None;
 };
 KeyDownResult key_down(KeyTranslator& translator, const DomKeyEvent& event);

@@ -48,14 +48,6 @@ struct Page {
 
 Page* the_page = nullptr;
 
-void push_codes(pc::Keyboard& keyboard, const BiosCodes& codes) {
-  if (codes.size() == 2 && codes[0] == 0) {
-    keyboard.push_extended(codes[1]);
-  } else {
-    for (const uint8_t c : codes) keyboard.push_ascii(c);
-  }
-}
-
 // The program's refusal to start, as the native one prints it, to the
 // console and to the page.
 int refuse(const std::string& why) {
@@ -81,8 +73,12 @@ EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int stat
     case WindowCommand::SaveScreenshot: return -2;
     case WindowCommand::None: break;
   }
-  push_codes(the_page->machine.keyboard, result.codes);
-  return static_cast<int>(result.codes.size());
+  int codes = 0;
+  for (const pc::KeyCode key : result.codes) {
+    the_page->machine.keyboard.push(key);
+    codes += key.length();
+  }
+  return codes;
 }
 
 // Renders the picture when it changed since the last call: 1 when the game

@@ -2,7 +2,7 @@
 
 namespace frontend {
 
-void Typematic::press(int key, std::vector<uint8_t> codes, int64_t now_us) {
+void Typematic::press(int key, std::vector<pc::KeyCode> codes, int64_t now_us) {
   held_ = enabled_ && !codes.empty();
   key_ = key;
   codes_ = std::move(codes);
@@ -21,8 +21,8 @@ std::optional<int64_t> Typematic::next_due_us() const {
   return pressed_us_ + rate_.delay_us + repeats_done_ * rate_.period_us;
 }
 
-std::vector<std::vector<uint8_t>> Typematic::due(int64_t now_us) {
-  std::vector<std::vector<uint8_t>> out;
+std::vector<std::vector<pc::KeyCode>> Typematic::due(int64_t now_us) {
+  std::vector<std::vector<pc::KeyCode>> out;
   if (!held_ || *next_due_us() > now_us) return out;
   // One repeat per call: a frontend that was held up (a window being
   // dragged) does not get a burst of stale repeats, it picks up the rhythm.

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "pc/key_code.h"
+
 namespace frontend {
 
 struct TypematicRate {
@@ -23,14 +25,14 @@ class Typematic {
   explicit Typematic(TypematicRate rate = {}, bool enabled = true) : rate_(rate), enabled_(enabled) {}
 
   // `key` names the physical key; `codes` is what one press of it gave.
-  void press(int key, std::vector<uint8_t> codes, int64_t now_us);
+  void press(int key, std::vector<pc::KeyCode> codes, int64_t now_us);
   void release(int key);
   // Focus lost: no key is held any more.
   void release_all();
 
   // The repeat due by `now_us` (one press's codes), if any. After a long
   // stall the missed repeats are skipped, not delivered in a burst.
-  std::vector<std::vector<uint8_t>> due(int64_t now_us);
+  std::vector<std::vector<pc::KeyCode>> due(int64_t now_us);
   // When the next repeat falls, if one is coming.
   std::optional<int64_t> next_due_us() const;
 
@@ -39,7 +41,7 @@ class Typematic {
   bool enabled_;
   bool held_ = false;
   int key_ = 0;
-  std::vector<uint8_t> codes_;
+  std::vector<pc::KeyCode> codes_;
   int64_t pressed_us_ = 0;
   int64_t repeats_done_ = 0;
 };

@@ -34,7 +34,7 @@ int64_t now_us() {
 }
 
 std::string buzzer_id(uint8_t code) { return "buzzer:" + std::to_string(code); }
-std::string buzzer_name(uint8_t code) { return party::key_name(code, true); }
+std::string buzzer_name(uint8_t code) { return frontend::key_name(pc::KeyCode::extended(code)); }
 
 std::string key_name(const SDL_Keysym& key) {
   const char* name = SDL_GetKeyName(key.sym);

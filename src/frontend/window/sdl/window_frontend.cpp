@@ -64,14 +64,6 @@ int64_t now_us() {
 // The sooner of two waits in milliseconds, -1 standing for no end.
 int earliest_ms(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
-void deliver(pc::Keyboard& keyboard, const BiosCodes& codes) {
-  if (codes.size() == 2 && codes[0] == 0) {
-    keyboard.push_extended(codes[1]);
-    return;
-  }
-  for (uint8_t c : codes) keyboard.push_ascii(c);
-}
-
 // Optional measurement of the delay from a key to the frame that shows its
 // effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
 // picture was seen, and when its frame had been presented. The moment the
@@ -128,7 +120,7 @@ class WindowSession {
 
  private:
   void handle(const SDL_Event& event);
-  void send(const BiosCodes& codes);
+  void send(const KeyCodes& codes);
   void key_down(const SDL_KeyboardEvent& event);
   void text_input(const char* text);
   void close();
@@ -165,9 +157,9 @@ class WindowSession {
   bool leave_ = false;
 };
 
-void WindowSession::send(const BiosCodes& codes) {
+void WindowSession::send(const KeyCodes& codes) {
   latency_.key();
-  deliver(machine_.keyboard, codes);
+  for (const pc::KeyCode key : codes) machine_.keyboard.push(key);
   last_key_us_ = now_us();
 }
 
@@ -210,7 +202,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
 
 void WindowSession::text_input(const char* text) {
   if (ended_us_ >= 0) return;
-  const BiosCodes codes = translator_.text(text);
+  const KeyCodes codes = translator_.text(text);
   if (codes.empty()) return;
   send(codes);
   typematic_.press(text_key_, codes, now_us());
@@ -223,7 +215,7 @@ void WindowSession::handle(const SDL_Event& event) {
   }
   // A pad's buzzer is a key for the game, not for the results or the
   // session's own questions.
-  if (const auto code = pads_.handle(event); code && ended_us_ < 0) send({0, *code});
+  if (const auto code = pads_.handle(event); code && ended_us_ < 0) send({pc::KeyCode::extended(*code)});
   switch (event.type) {
     case SDL_QUIT:
       close();
