@@ -135,6 +135,7 @@ void Keyboard::tell_answered(std::unique_lock<std::mutex>& lock, bool waiting) {
 }
 
 bool Keyboard::key_waiting() {
+  if (visit_) visit_();
   std::unique_lock lock(mutex_);
   if (powered_off_) check_halt_locked();
   if (!queue_.empty()) return true;
@@ -155,6 +156,7 @@ bool Keyboard::key_waiting() {
 }
 
 uint8_t Keyboard::read_key() {
+  if (visit_) visit_();
   std::unique_lock lock(mutex_);
   bool told = false;
   while (queue_.empty() || powered_off_) {

@@ -4,8 +4,8 @@
 
 namespace frontend {
 
-bool LegendStrip::update(const pc::Machine& machine, Size size) {
-  const bool lanes_changed = legend_.refresh(machine);
+bool LegendStrip::update(const RaceView& view, Size size) {
+  const bool lanes_changed = legend_.refresh(view);
   if (!lanes_changed && size == size_) return false;
   size_ = size;
   pixels_.assign(static_cast<std::size_t>(std::max(0, size.w)) * std::max(0, size.h), text_colour(0));

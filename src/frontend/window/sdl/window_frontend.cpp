@@ -187,7 +187,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
         localtime_r(&t, &local);
         std::error_code ec;
         const auto file = screenshot_path(std::filesystem::current_path(ec), local);
-        if (save_screenshot(machine_.vga, file)) std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
+        if (session_.save_screenshot(file)) std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
       }
       return;
     case WindowCommand::None:
@@ -271,7 +271,7 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = game_.settled();
-  const bool legend_changed = session_.options().legend && legend_.update(machine_, display_.strip_size());
+  const bool legend_changed = session_.options().legend && legend_.update(*session_.race_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
   if (!watch_.changed(machine_.vga, blink_visible) && !legend_changed) {
     if (settled) first_question_shown();
@@ -403,7 +403,7 @@ bool open_display_driver(std::string& error) {
 }  // namespace
 
 // The keyboard check plays no game: a window and a session for its buzzers.
-std::optional<int> run_key_check_window(const Options& options) {
+std::optional<int> run_key_check_window(const Options& options, const SessionExtras& extras) {
   if (std::string error; !open_display_driver(error)) {
     std::fprintf(stderr, "martelo: no display (%s); the keyboard check runs in the terminal\n", error.c_str());
     return std::nullopt;
@@ -418,19 +418,19 @@ std::optional<int> run_key_check_window(const Options& options) {
       return std::nullopt;
     }
     pc::RealClock clock;
-    Session session(options, clock);
+    Session session(options, clock, stdout, extras);
     status = run_key_check(session, display);
   }
   SDL_Quit();
   return status;
 }
 
-std::optional<int> run_window(const Options& options) {
-  if (options.check_keys) return run_key_check_window(options);
+std::optional<int> run_window(const Options& options, const SessionExtras& extras) {
+  if (options.check_keys) return run_key_check_window(options, extras);
   pc::RealClock clock;
   HeldOutput held;
-  auto make_session = [&options, &clock, &held] {
-    auto session = std::make_unique<Session>(options, clock, held.out());
+  auto make_session = [&options, &clock, &held, &extras] {
+    auto session = std::make_unique<Session>(options, clock, held.out(), extras);
     held.hold(session->machine());
     session->show_reports_on_screen(held.err());
     return session;
