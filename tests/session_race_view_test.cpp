@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/buzzers/player_seats.h"
+#include "frontend/picture/race_legend.h"
 #include "frontend/session/race_watch.h"
 #include "game/race/race.h"
 #include "support/bound_machine.h"
@@ -198,5 +199,37 @@ TEST_P(PlayerSeatsTest, AssignsFromTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Views, PlayerSeatsTest, ::testing::ValuesIn(kSeats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The legend takes its lanes from the views alone: a key named by how it
+// was first typed, kept once known; nothing outside the race.
+TEST(RaceLegendFromViews, NamesKeysByHowTheyWereTypedAndShowsOnlyTheRace) {
+  RaceView view = view_of(RacePhase::Race, {0x85, 'b'});
+  view.runner_height = 40;
+  view.players[0].typed_extended = std::nullopt;  // from the saved setup, not typed yet
+  view.players[1].typed_extended = false;
+  frontend::RaceLegend legend;
+
+  EXPECT_TRUE(legend.refresh(view));
+  EXPECT_EQ(legend.lanes(), (std::vector<frontend::LegendLane>{{"à", 0}, {"b", 0}})) << "a character until typed";
+  EXPECT_EQ(legend.geometry(), (frontend::LaneGeometry{40, 0}));
+  EXPECT_FALSE(legend.refresh(view)) << "nothing changed";
+
+  view.players[0].typed_extended = true;  // its first press: F11
+  view.players[0].place = 1;
+  EXPECT_TRUE(legend.refresh(view));
+  EXPECT_EQ(legend.lanes(), (std::vector<frontend::LegendLane>{{"F11", 1}, {"b", 0}}));
+  view.players[0].typed_extended = false;  // "à" typed later does not rename it
+  legend.refresh(view);
+  EXPECT_EQ(legend.lanes().at(0).key, "F11");
+
+  view.phase = RacePhase::Over;
+  EXPECT_TRUE(legend.refresh(view));
+  EXPECT_TRUE(legend.lanes().empty());
+  EXPECT_TRUE(legend.refresh(view_of(RacePhase::Race, {})) == false && legend.lanes().empty()) << "nobody, no lanes";
+}
 
 }  // namespace
