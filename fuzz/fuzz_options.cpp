@@ -1,11 +1,13 @@
 // The command line, any words (a zero byte ends each): parsing gives an
 // action, an error text exactly when it fails, the program name first among
-// the game's arguments, and only card settings the card can have.
+// the game's arguments, only card settings the card can have, and only a
+// race distance that makes a race.
 #include <string>
 #include <vector>
 
 #include "frontend/session/options.h"
 #include "fuzz_support.h"
+#include "game/race/race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> words = {"martelo"};
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parsed.action == Action::Error) return 0;
   const auto& o = parsed.options;
   FUZZ_CHECK(!o.game_args.empty() && o.game_args[0] == "martelo");
+  if (o.game_args.size() > 1) {
+    int16_t distance = 0;
+    FUZZ_CHECK(race::parse_distance(o.game_args[1].c_str(), &distance) && distance >= 1 && distance <= 32766);
+  }
   if (o.gus) {
     FUZZ_CHECK(o.gus->base_port >= 0x200 && o.gus->base_port <= 0x2F0 && o.gus->base_port % 0x10 == 0);
     const uint32_t kb = o.gus->memory_kb;

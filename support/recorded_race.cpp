@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "frontend/party/race_recorder.h"
 #include "support/game_fixture.h"
 
 namespace testing_support {
@@ -16,15 +15,20 @@ std::string setup_script(const std::string& count, const std::vector<std::string
   return s;
 }
 
+RaceRecording::RaceRecording(pc::Machine& machine) : watch(machine), recorder(machine) {
+  watch.on_view([this](const frontend::RaceView& view) { recorder.see(view); });
+}
+
 RecordedRace::RecordedRace(const TempDir& dir, const std::string& key_script, std::vector<std::string> args) {
-  std::optional<party::RaceRecorder> recorder;
-  GameRun run(dir, key_script, std::move(args), [&recorder](pc::Machine& machine) { recorder.emplace(machine); });
+  std::optional<RaceRecording> recording;
+  GameRun run(dir, key_script, std::move(args), [&recording](pc::Machine& machine) { recording.emplace(machine); });
+  recording->watch.run_ended();
   status = run.status();
   output = run.output();
-  record = recorder->record();
-  disagreement = recorder->disagreement_with_game();
+  record = recording->recorder.record();
+  disagreement = recording->recorder.disagreement_with_game();
   game.assign(race::joueurs(), race::joueurs() + race::nbjoueurglob);
-  recorder.reset();  // before the machine it listens to goes
+  recording.reset();  // before the machine it listens to goes
 }
 
 }  // namespace testing_support

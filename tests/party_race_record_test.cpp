@@ -103,10 +103,10 @@ TEST(RaceRecorder, LeavesTheGamesOutputAndScreenAsTheyWere) {
   testing_support::write_game_data(dir);
   const std::string script = setup_script("2", {"a", "<F12>"}) + "1000 <Space>\n1100 a\n1200 <F12>\n1300 a\n1400 <F12>\n";
   testing_support::GameRun plain(dir, script, {"2"});
-  std::optional<party::RaceRecorder> recorder;
-  testing_support::GameRun watched(dir, script, {"2"}, [&](pc::Machine& m) { recorder.emplace(m); });
-  EXPECT_EQ(recorder->record().runners.at(1).finish_ms, 400);
-  recorder.reset();
+  std::optional<testing_support::RaceRecording> recording;
+  testing_support::GameRun watched(dir, script, {"2"}, [&](pc::Machine& m) { recording.emplace(m); });
+  EXPECT_EQ(recording->recorder.record().runners.at(1).finish_ms, 400);
+  recording.reset();
   EXPECT_EQ(watched.status(), plain.status());
   EXPECT_EQ(watched.output(), plain.output());
   EXPECT_EQ(watched.end_time_ms(), plain.end_time_ms());

@@ -153,7 +153,8 @@ std::vector<std::string> files_in(const std::filesystem::path& dir) {
 
 TEST_F(Sitting, KeepsTheHistoryWithEachRacesChartBesideIt) {
   std::time_t now = 1740862800;
-  party::Sitting sitting({dir / "martelo" / "races.csv", std::nullopt}, [&now] { return now += 60; });
+  party::Sitting sitting(
+      {dir / "martelo" / "races.csv", std::nullopt}, [&now] { return now += 60; }, party::write_race_chart);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto report = sitting.race_ended(records[i]);
     ASSERT_TRUE(report);
@@ -178,7 +179,8 @@ TEST_F(Sitting, WithNoRecordWritesNothingAndWithAChartFileOnlyTheNamedCharts) {
   ASSERT_TRUE(quiet.race_ended(records[0]));
   EXPECT_TRUE(files_in(dir.path()).empty());
 
-  party::Sitting charted({std::nullopt, dir / "race.png"});
+  party::Sitting charted(
+      {std::nullopt, dir / "race.png"}, [] { return std::time(nullptr); }, party::write_race_chart);
   ASSERT_TRUE(charted.race_ended(records[0]));
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"race.png"});
   ASSERT_TRUE(charted.race_ended(records[1]));
@@ -198,7 +200,8 @@ TEST_F(Sitting, ARaceTheGameDidNotRunToItsEndOrRanWithNoPlayerIsNone) {
 
 TEST_F(Sitting, FilesThatCannotBeWrittenAreToldAndTheRaceStillCounts) {
   dir.write_text("plain", "a file, not a folder");
-  party::Sitting sitting({dir / "plain" / "races.csv", std::nullopt});
+  party::Sitting sitting(
+      {dir / "plain" / "races.csv", std::nullopt}, [] { return std::time(nullptr); }, party::write_race_chart);
   const auto report = sitting.race_ended(records[0]);
   ASSERT_TRUE(report);
   ASSERT_EQ(report->problems.size(), 2u);
@@ -230,7 +233,7 @@ TEST_F(Sitting, ChartsOfTheSameSecondEachKeepTheirOwnFile) {
   std::vector<party::Sitting> sittings;
   for (int i = 0; i < kPrograms; ++i)
     sittings.emplace_back(party::SittingOptions{dir / "races.csv", std::nullopt},
-                          [] { return std::time_t{1740862800}; });
+                          [] { return std::time_t{1740862800}; }, party::write_race_chart);
   for (party::Sitting& sitting : sittings) {
     const auto report = sitting.race_ended(records[0]);
     ASSERT_TRUE(report);
@@ -242,6 +245,15 @@ TEST_F(Sitting, ChartsOfTheSameSecondEachKeepTheirOwnFile) {
   for (int n = 2; n <= kPrograms; ++n) expected.push_back(stem + "-" + std::to_string(n) + ".png");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(files_in(dir.path()), expected);
+}
+
+TEST_F(Sitting, ABuildWithoutChartsKeepsTheHistoryAndSaysTheChartIsNotWritten) {
+  party::Sitting sitting({dir / "races.csv", dir / "race.png"});
+  const auto report = sitting.race_ended(records[0]);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->problems,
+            std::vector<std::string>{"cannot write " + (dir / "race.png").string() + ": this build draws no charts"});
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"races.csv"});
 }
 
 struct HistoryPlace {

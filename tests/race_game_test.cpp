@@ -136,10 +136,35 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadDistance,
                                            DistanceCase{"LargestSigned16Bits", "32767"},
                                            DistanceCase{"AboveSigned16Bits", "32768"},
                                            DistanceCase{"Huge", "99999999999"}, DistanceCase{"Letters", "abc"},
-                                           DistanceCase{"TrailingLetters", "12abc"}, DistanceCase{"Empty", ""},
-                                           DistanceCase{"LeadingSpace", " 5"}, DistanceCase{"PlusSign", "+5"},
-                                           DistanceCase{"Fraction", "1.5"}),
+                                           DistanceCase{"Empty", ""}, DistanceCase{"LowBitsZero", "65536"},
+                                           DistanceCase{"NegativeWhoseLowBitsWouldRace", "-65531"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The argument converted as a decimal long integer kept to 16 bits: what
+// follows the digits is ignored.
+struct ReadDistanceCase {
+  const char* name;
+  const char* text;
+  const char* told;
+};
+
+class ReadDistance : public GameTest, public ::testing::WithParamInterface<ReadDistanceCase> {};
+
+TEST_P(ReadDistance, IsTheGamesConversion) {
+  // No players: the race ends at once.
+  GameRun run(dir, "0 n\n1 0\n1 <Enter>\n2 n\n3 <Space>\n4 x\n", {GetParam().text});
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_NE(run.output().find(GetParam().told), std::string::npos) << run.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ReadDistance,
+    ::testing::Values(ReadDistanceCase{"TrailingLetters", "12abc", "\nDistance:12\n"},
+                      ReadDistanceCase{"LeadingSpace", " 5", "\nDistance:5\n"},
+                      ReadDistanceCase{"PlusSign", "+5", "\nDistance:5\n"},
+                      ReadDistanceCase{"Fraction", "1.5", "\nDistance:1\n"},
+                      ReadDistanceCase{"KeptTo16Bits", "65541", "\nDistance:5\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ARaceOfTheLargestDistanceFinishes) {
   std::string script = setup_script("2", {"a", "l"}) + "1000 <Space>\n";

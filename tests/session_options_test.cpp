@@ -70,8 +70,6 @@ TEST(Options, HelpVersionAndErrors) {
       {{"--gus", "2C0"}, "--gus: the base port"},  // no card could be set there
       {{"--gus", "240,100"}, "--gus: the card memory"},
       {{"--gus", "240,"}, "--gus: the card memory"},
-      {{"30", "40"}, "one race distance at most, not \"30\" and \"40\""},
-      {{"30", "--", "x"}, "one race distance at most"},
       {{"--headless", "--terminal"}, "--headless and --terminal are two different modes"},
       {{"--keys", "k.txt", "--terminal"}, "--keys plays a key script headless; it cannot go with --terminal"},
       {{"--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
@@ -85,6 +83,63 @@ TEST(Options, HelpVersionAndErrors) {
     EXPECT_EQ(cmd.error.rfind(message, 0), 0u) << cmd.error;
   }
 }
+
+// The distance as the game converts it (a decimal long integer, kept to 16
+// bits): refused only when it makes no race; read otherwise than written, or
+// followed by arguments the game ignores, it is noted.
+struct DistanceCase {
+  const char* name;
+  std::vector<const char*> args;
+  const char* refusal;             // "" when it runs
+  std::vector<std::string> notes;  // when it runs
+};
+
+std::ostream& operator<<(std::ostream& out, const DistanceCase& c) { return out << c.name; }
+
+const char kRefused[] = "the race distance must be a whole number of hits from 1 to 32766, not \"";
+
+const DistanceCase kDistances[] = {
+    {"Plain", {"30"}, "", {}},
+    {"LeadingZeros", {"007"}, "", {}},
+    {"Largest", {"32766"}, "", {}},
+    {"PlusSign", {"+5"}, "", {"the race distance \"+5\" is read as the game reads it: 5 hits"}},
+    {"LeadingBlank", {" 5"}, "", {"the race distance \" 5\" is read as the game reads it: 5 hits"}},
+    {"DigitsThenWord", {"12abc"}, "", {"the race distance \"12abc\" is read as the game reads it: 12 hits"}},
+    {"KeptTo16Bits", {"65541"}, "", {"the race distance \"65541\" is read as the game reads it: 5 hits"}},
+    {"TheRestIgnored", {"5", "6"}, "", {"the game takes one argument, the race distance; it ignores \"6\""}},
+    {"TheRestAfterDoubleDash",
+     {"5", "--", "x", "--help"},
+     "",
+     {"the game takes one argument, the race distance; it ignores \"x\" \"--help\""}},
+    {"Zero", {"0"}, kRefused, {}},
+    {"Negative", {"-5"}, kRefused, {}},
+    {"NegativeWhoseLowBitsWouldRace", {"-65531"}, kRefused, {}},
+    {"Word", {"abc"}, kRefused, {}},
+    {"Empty", {""}, kRefused, {}},
+    {"LowBitsZero", {"65536"}, kRefused, {}},
+    {"WrapsTheFinisher", {"32767"}, kRefused, {}},
+    {"LowBitsNegative", {"32768"}, kRefused, {}},
+    {"BeyondALong", {"99999999999999999999"}, kRefused, {}},
+    {"ARefusedDistanceWithMore", {"0", "5"}, kRefused, {}},
+};
+
+class DistanceArgument : public ::testing::TestWithParam<DistanceCase> {};
+
+TEST_P(DistanceArgument, RunsAsTheGameWouldOrIsRefused) {
+  const DistanceCase& c = GetParam();
+  const auto cmd = parse(c.args);
+  if (std::string(c.refusal).empty()) {
+    ASSERT_EQ(cmd.action, Action::Run) << cmd.error;
+    EXPECT_EQ(cmd.notes, c.notes);
+    EXPECT_EQ(cmd.options.game_args.at(1), c.args[0]) << "the game gets its argument as typed";
+  } else {
+    ASSERT_EQ(cmd.action, Action::Error);
+    EXPECT_EQ(cmd.error, kRefused + std::string(c.args[0]) + "\"");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DistanceArgument, ::testing::ValuesIn(kDistances),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RecordCase {
   const char* name;

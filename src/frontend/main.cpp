@@ -1,15 +1,19 @@
 // martelo: the game on the virtual PC, with the frontend the command line
 // asks for: headless (--headless, --keys), the terminal (--terminal, or when
-// no display can be opened), else a window.
+// no display can be opened), else a window. The native build's sessions
+// have the phones' server, the charts and PNG pictures; the browser's (for
+// node) have none of them.
 #include <cstdio>
 #include <stdexcept>
 
+#include "frontend/headless/headless.h"
 #include "frontend/session/options.h"
 #include "frontend/session/standard_streams.h"
-#include "game/race/race.h"
-#include "pc/exit_status.h"
-#include "frontend/headless/headless.h"
 #include "frontend/terminal/terminal_frontend.h"
+#include "pc/exit_status.h"
+#ifndef __EMSCRIPTEN__
+#include "frontend/session/native_extras.h"
+#endif
 #ifdef MARTELO_HAVE_SDL
 #include "frontend/window/sdl/window_frontend.h"
 #endif
@@ -36,25 +40,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "martelo: %s\n", wrong.c_str());
     return pc::exit_status::kUsage;
   }
-  // The distance is the game's own argument; it is refused here too, before
-  // a window, a sound device or a terminal mode is opened for nothing.
-  if (options.game_args.size() > 1) {
-    const std::string refusal = race::distance_refusal(options.game_args[1].c_str());
-    if (!refusal.empty()) {
-      std::fprintf(stderr, "martelo: %s\n", refusal.c_str());
-      return pc::exit_status::kUsage;
-    }
-  }
   for (const std::string& note : cmd.notes) std::fprintf(stderr, "martelo: %s\n", note.c_str());
+#ifdef __EMSCRIPTEN__
+  const frontend::SessionExtras extras;
+#else
+  const frontend::SessionExtras extras = frontend::native_extras();
+#endif
   try {
-    if (options.headless) return frontend::run_headless(options);
+    if (options.headless) return frontend::run_headless(options, extras);
 #ifdef MARTELO_HAVE_SDL
     if (!options.terminal) {
-      if (const auto status = frontend::sdl::run_window(options)) return *status;
+      if (const auto status = frontend::sdl::run_window(options, extras)) return *status;
     }
-    return frontend::terminal::run_terminal(options, frontend::sdl::start_sdl_audio);
+    return frontend::terminal::run_terminal(options, frontend::sdl::start_sdl_audio, extras);
 #else
-    return frontend::terminal::run_terminal(options, nullptr);
+    return frontend::terminal::run_terminal(options, nullptr, extras);
 #endif
   } catch (const std::runtime_error& e) {
     // What the host set up for the sitting cannot be had (the buzzers' port is taken).

@@ -124,6 +124,7 @@ void Keyboard::tell_answered(std::unique_lock<std::mutex>& lock, bool waiting) {
 }
 
 bool Keyboard::key_waiting() {
+  if (visit_) visit_();
   std::unique_lock lock(mutex_);
   if (powered_off_) check_halt_locked();
   if (!queue_.empty()) return true;
@@ -144,6 +145,7 @@ bool Keyboard::key_waiting() {
 }
 
 uint8_t Keyboard::read_key() {
+  if (visit_) visit_();
   std::unique_lock lock(mutex_);
   bool told = false;
   while (queue_.empty() || powered_off_) {

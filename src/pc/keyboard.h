@@ -72,6 +72,11 @@ class Keyboard {
   // without a key (the race), an idle poll then costs nothing at all.
   void set_poll_waits_for_key(bool on) { poll_waits_for_key_ = on; }
 
+  // Told on the game's thread each time the game comes to the keyboard (a
+  // poll or a read), before anything else: what the game did with the keys
+  // it took is done, and nothing it keeps changes until it goes on. The
+  // frontends' view of the race is taken here. Set before the game runs.
+  void on_visit(std::function<void()> listener) { visit_ = std::move(listener); }
   // Told on the game's thread when the game comes to the keyboard and finds
   // no key, having taken keys since it last did (it has answered them), or
   // to wait for one (nothing changes until a key comes): what it shows is
@@ -131,6 +136,7 @@ class Keyboard {
   std::optional<int64_t> ended_since_us_;  // first poll that found no key would come
   bool poll_waits_for_key_ = false;
   bool key_taken_ = false;  // since the queue was last found empty
+  std::function<void()> visit_;
   std::function<void()> answered_;
   std::function<void()> resumed_;
   std::atomic<bool> game_waiting_{false};

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "frontend/session/native_extras.h"
 #include "frontend/window/sdl/window_frontend.h"
 
 namespace testing_support {
@@ -63,7 +64,7 @@ WindowRun::WindowRun(frontend::Options options, const std::filesystem::path& dat
   if (options.game_args.empty()) options.game_args = {"martelo", "5"};
   g_done = false;
   thread_ = std::thread([this, options] {
-    status_ = frontend::sdl::run_window(options);
+    status_ = frontend::sdl::run_window(options, frontend::native_extras());
     g_done = true;
   });
 }

@@ -51,7 +51,7 @@ int play_typed(Session& session) {
 
 }  // namespace
 
-int run_headless(const Options& options) {
+int run_headless(const Options& options, const SessionExtras& extras) {
   std::optional<std::vector<ScriptKey>> script;
   std::unique_ptr<pc::Clock> clock;
   if (options.keys_file) {
@@ -61,7 +61,7 @@ int run_headless(const Options& options) {
   } else {
     clock = std::make_unique<pc::RealClock>();
   }
-  Session session(options, *clock);
+  Session session(options, *clock, stdout, extras);
   if (std::string error; !session.record_audio(error)) {
     std::fprintf(stderr, "martelo: %s\n", error.c_str());
     return pc::exit_status::kUsage;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "frontend/session/options.h"
+#include "frontend/session/session.h"
 
 namespace frontend {
 
-int run_headless(const Options& options);
+// `extras`: what the program adds to the session (see SessionExtras).
+int run_headless(const Options& options, const SessionExtras& extras = {});
 
 }  // namespace frontend

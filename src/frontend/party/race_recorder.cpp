@@ -2,9 +2,12 @@
 
 #include "frontend/keys/key_names.h"
 #include "pc/machine.h"
-#include "game/race/race.h"
 
 namespace party {
+
+namespace {
+constexpr uint8_t kEsc = 27;  // stops the race
+}  // namespace
 
 RaceRecorder::RaceRecorder(pc::Machine& machine) : machine_(machine) {
   machine_.keyboard.on_key_taken([this](uint8_t code, bool scan_code) { on_key_taken(code, scan_code); });
@@ -31,12 +34,17 @@ void RaceRecorder::start_over() {
   race_after_zero_ = false;
 }
 
+void RaceRecorder::see(const frontend::RaceView& view) {
+  std::lock_guard lock(mutex_);
+  view_ = view;
+}
+
 void RaceRecorder::on_key_taken(uint8_t code, bool scan_code) {
   const int64_t now_us = machine_.clock.now_us();
   std::lock_guard lock(mutex_);
   switch (phase_) {
     case Phase::BeforeTitle:
-      if (machine_.vga.mode() == pc::Vga::kGraphicsMode) start_race(now_us);
+      if (view_.phase == frontend::RacePhase::Race) start_race(now_us);
       break;
     case Phase::Racing:
       if (race_after_zero_ || code != 0) {
@@ -55,11 +63,10 @@ void RaceRecorder::start_race(int64_t now_us) {
   title_us_ = now_us;
   phase_ = Phase::Racing;
   race_ = RaceRecord{};
-  race_.distance = race::DISTANCE;
-  const race::joueur* players = race::joueurs();
-  for (int i = 0; i < race::nbjoueurglob; ++i) {
+  race_.distance = view_.distance;
+  for (const frontend::PlayerView& player : view_.players) {
     RunnerRecord r;
-    r.code = static_cast<uint8_t>(players[i].touche);
+    r.code = player.key;
     race_.runners.push_back(r);
     // A key typed at the setup is known by how it was typed; one from the
     // saved setup, by its first hit.
@@ -76,7 +83,7 @@ void RaceRecorder::start_race(int64_t now_us) {
 }
 
 void RaceRecorder::use_code(uint8_t code, bool scan_code, int64_t now_us) {
-  if (code == race::kEsc) {
+  if (code == kEsc) {
     race_.escaped = true;
     race_.complete = true;
     phase_ = Phase::Over;
@@ -110,21 +117,19 @@ void RaceRecorder::name_keys_locked() {
 
 std::string RaceRecorder::disagreement_with_game() const {
   std::lock_guard lock(mutex_);
-  const race::joueur* players = race::joueurs();
-  if (static_cast<int>(race_.runners.size()) != race::nbjoueurglob) {
+  const std::vector<frontend::PlayerView>& players = view_.players;
+  if (race_.runners.size() != players.size()) {
     return "the record has " + std::to_string(race_.runners.size()) + " players, the game " +
-           std::to_string(race::nbjoueurglob);
+           std::to_string(players.size());
   }
   std::string differences;
   for (std::size_t i = 0; i < race_.runners.size(); ++i) {
     const RunnerRecord& r = race_.runners[i];
-    const race::joueur& j = players[i];
-    // The game counts one past the distance once it has placed a finisher.
-    const int game_hits = j.fini != 0 ? j.curpos - 1 : j.curpos;
-    if (static_cast<int>(r.hits_ms.size()) != game_hits || r.place != j.fini) {
+    const frontend::PlayerView& p = players[i];
+    if (static_cast<int>(r.hits_ms.size()) != p.hits || r.place != p.place) {
       differences += "player " + std::to_string(i + 1) + ": recorded " + std::to_string(r.hits_ms.size()) +
-                     " hits, place " + std::to_string(r.place) + "; the game counted " +
-                     std::to_string(game_hits) + " hits, place " + std::to_string(j.fini) + "\n";
+                     " hits, place " + std::to_string(r.place) + "; the game counted " + std::to_string(p.hits) +
+                     " hits, place " + std::to_string(p.place) + "\n";
     }
   }
   return differences;

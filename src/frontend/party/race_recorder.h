@@ -2,11 +2,12 @@
 // game.
 //
 // The one seam: the keyboard tells the recorder of every code the game
-// takes and how it was typed (Keyboard::on_key_taken), on the game's
-// thread, and the recorder reads the machine's clock at that moment (the
-// clock the game reads, so a key script gives the same record every run). From the game it only reads
-// what it set up before the race: the players' keys, their number and the
-// distance. It then counts as the race loop counts:
+// takes and how it was typed (Keyboard::on_key_taken), on the game's thread, and the recorder
+// reads the machine's clock at that moment (the clock the game reads, so a
+// key script gives the same record every run). Of the game it knows only the
+// race's views (see RaceView), handed to it on the game's thread: the
+// players' keys, their number and the distance when the race starts, the
+// game's own counts at the end. It then counts as the race loop counts:
 // - the title key is the first code taken in graphics mode; the race clock
 //   starts there;
 // - in the race, a code 0 is followed by the code that is used (an extended
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "frontend/party/race_record.h"
+#include "frontend/session/race_view.h"
 
 namespace pc {
 class Machine;
@@ -45,10 +47,12 @@ class RaceRecorder {
   RaceRecord record() const;
   // Forgets the race, for the next run of the game on the same machine.
   void start_over();
+  // The race's latest view, on the game's thread.
+  void see(const frontend::RaceView& view);
 
   // Compares the record with the game's own account of the race it has
-  // just run (hits and places of every player); empty when they agree,
-  // else what differs. Call on the game's thread or once it has returned.
+  // just run (hits and places of every player, in the last view seen);
+  // empty when they agree, else what differs.
   std::string disagreement_with_game() const;
 
  private:
@@ -60,6 +64,7 @@ class RaceRecorder {
   pc::Machine& machine_;
   mutable std::mutex mutex_;
   Phase phase_ = Phase::BeforeTitle;
+  frontend::RaceView view_;  // the latest seen
   RaceRecord race_;
   std::vector<int> finish_order_;  // runner indices, in the game's order
   std::vector<bool> named_;        // the runner's key form is known

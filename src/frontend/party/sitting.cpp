@@ -2,13 +2,12 @@
 
 #include "frontend/party/chart_files.h"
 #include "frontend/party/history.h"
-#include "frontend/party/race_chart.h"
 #include "frontend/party/results_text.h"
 
 namespace party {
 
-Sitting::Sitting(SittingOptions options, std::function<std::time_t()> clock)
-    : options_(std::move(options)), clock_(std::move(clock)) {}
+Sitting::Sitting(SittingOptions options, std::function<std::time_t()> clock, ChartWriter draw_chart)
+    : options_(std::move(options)), clock_(std::move(clock)), draw_chart_(std::move(draw_chart)) {}
 
 std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
   if (!race.complete || race.runners.empty()) return std::nullopt;
@@ -33,9 +32,11 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
     chart = chart_file_beside(*options_.history, now, number);
     existing = frontend::Existing::kKeepNumber;
   }
-  if (chart) {
+  if (chart && !draw_chart_) {
+    report.problems.push_back("cannot write " + chart->string() + ": this build draws no charts");
+  } else if (chart) {
     const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " + date;
-    const std::string error = write_race_chart(race, title, *chart, existing);
+    const std::string error = draw_chart_(race, title, *chart, existing);
     if (!error.empty()) report.problems.push_back(error);
   }
   return report;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/files/replacing_file.h"
 #include "frontend/party/race_record.h"
 #include "frontend/party/standings.h"
 
@@ -23,6 +24,12 @@ struct SittingOptions {
   std::optional<std::filesystem::path> chart;
 };
 
+// Draws a race's chart under `title` into a PNG file, replacing a file
+// that is there or keeping it (see write_race_chart): an error message, or
+// empty. Given by the program where its build draws charts.
+using ChartWriter = std::function<std::string(const RaceRecord& race, const std::string& title,
+                                              const std::filesystem::path& png, frontend::Existing existing)>;
+
 struct RaceReport {
   std::string text;                   // the photo finish, the standings beside it
   std::vector<std::string> problems;  // files that could not be written
@@ -30,7 +37,10 @@ struct RaceReport {
 
 class Sitting {
  public:
-  explicit Sitting(SittingOptions options, std::function<std::time_t()> clock = [] { return std::time(nullptr); });
+  // Without `draw_chart`, a chart the options ask for is told as not written.
+  explicit Sitting(
+      SittingOptions options, std::function<std::time_t()> clock = [] { return std::time(nullptr); },
+      ChartWriter draw_chart = {});
 
   // Takes a race that has ended (everyone finished, or Esc): numbers it,
   // adds it to the standings, the history and the chart. A race the game
@@ -44,6 +54,7 @@ class Sitting {
  private:
   SittingOptions options_;
   std::function<std::time_t()> clock_;
+  ChartWriter draw_chart_;
   Standings standings_;
 };
 

@@ -80,14 +80,6 @@ std::vector<uint8_t> to_rgb(const Pixel* pixels, std::size_t count) {
   return bytes;
 }
 
-bool save_screen_png(const pc::Vga& vga, const std::filesystem::path& file, std::string& error) {
-  if (vga.mode() == pc::Vga::kGraphicsMode) return save_vga_png(vga, file, error);
-  std::vector<Pixel> pixels(static_cast<std::size_t>(kTextWidth) * kTextHeight);
-  render_text(vga.text().snapshot(), true, pixels.data());
-  const std::vector<uint8_t> bytes = to_rgb(pixels.data(), pixels.size());
-  return save_rgb_png(bytes.data(), kTextWidth, kTextHeight, file, error);
-}
-
 std::filesystem::path screenshot_path(const std::filesystem::path& dir, const std::tm& local_time) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "martelo-%Y%m%d-%H%M%S", &local_time);

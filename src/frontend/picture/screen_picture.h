@@ -55,7 +55,8 @@ bool has_blinking_text(const pc::TextScreen::Snapshot& screen);
 std::vector<uint8_t> to_rgb(const Pixel* pixels, std::size_t count);
 
 // Saves what the VGA shows as PNG: 320 x 200 in graphics mode, 720 x 400 in
-// text mode. False with `error` set when the file cannot be written.
+// text mode. False with `error` set when the file cannot be written. (In
+// screen_png.cpp: a build without libpng leaves it out.)
 bool save_screen_png(const pc::Vga& vga, const std::filesystem::path& file, std::string& error);
 
 // A free name for a screenshot in `dir`: martelo-YYYYMMDD-HHMMSS.png, or

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "game/race/race.h"
+
 namespace frontend {
 
 namespace {
@@ -45,8 +47,31 @@ std::optional<GusSetting> parse_gus_setting(const std::string& text, std::string
 
 namespace {
 
-// Options that each make sense alone but not together, and a second
-// distance. A key script runs on a virtual clock, headless.
+// The game's arguments: the race distance, converted as the game converts
+// it, is refused here when it makes no race, before anything is opened for
+// nothing; the game itself takes it from its own first argument. What the
+// game reads otherwise than it was written, and what it ignores, is noted.
+std::string check_game_args(const std::vector<std::string>& args, std::vector<std::string>& notes) {
+  if (args.size() < 2) return {};
+  const std::string& text = args[1];
+  int16_t distance = 0;
+  if (!race::parse_distance(text.c_str(), &distance)) return race::distance_refusal(text.c_str());
+  const auto digits = text.find_first_not_of('0');
+  if (text.find_first_not_of("0123456789") != std::string::npos || digits == std::string::npos ||
+      text.substr(digits) != std::to_string(distance)) {
+    notes.push_back("the race distance \"" + text + "\" is read as the game reads it: " + std::to_string(distance) +
+                    " hits");
+  }
+  if (args.size() > 2) {
+    std::string ignored;
+    for (std::size_t i = 2; i < args.size(); ++i) ignored += " \"" + args[i] + "\"";
+    notes.push_back("the game takes one argument, the race distance; it ignores" + ignored);
+  }
+  return {};
+}
+
+// Options that each make sense alone but not together, and the game's
+// arguments. A key script runs on a virtual clock, headless.
 ParsedCommandLine check_combination(ParsedCommandLine result, bool keys_given) {
   Options& o = result.options;
   auto fail = [&result](std::string message) {
@@ -54,9 +79,7 @@ ParsedCommandLine check_combination(ParsedCommandLine result, bool keys_given) {
     result.error = std::move(message);
     return result;
   };
-  if (o.game_args.size() > 2) {
-    return fail("one race distance at most, not \"" + o.game_args[1] + "\" and \"" + o.game_args[2] + "\" (see --help)");
-  }
+  if (std::string refusal = check_game_args(o.game_args, result.notes); !refusal.empty()) return fail(refusal);
   if (keys_given && o.terminal) return fail("--keys plays a key script headless; it cannot go with --terminal");
   if (o.headless && o.terminal) return fail("--headless and --terminal are two different modes: choose one");
   if (o.audio_out_file && !o.headless) {

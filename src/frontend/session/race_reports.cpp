@@ -13,8 +13,13 @@ std::optional<std::filesystem::path> history_file(const Options& options) {
   return file;
 }
 
-RaceReports::RaceReports(const Options& options, pc::Machine& machine)
-    : machine_(machine), recorder_(machine), sitting_({history_file(options), options.chart_file}) {}
+RaceReports::RaceReports(const Options& options, pc::Machine& machine, RaceWatch& race, party::ChartWriter draw_chart)
+    : machine_(machine),
+      recorder_(machine),
+      sitting_(
+          {history_file(options), options.chart_file}, [] { return std::time(nullptr); }, std::move(draw_chart)) {
+  race.on_view([this](const RaceView& view) { recorder_.see(view); });
+}
 
 void RaceReports::race_starting() { recorder_.start_over(); }
 

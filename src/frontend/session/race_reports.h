@@ -11,6 +11,7 @@
 #include "frontend/party/race_recorder.h"
 #include "frontend/party/sitting.h"
 #include "frontend/session/options.h"
+#include "frontend/session/race_watch.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -22,7 +23,9 @@ std::optional<std::filesystem::path> history_file(const Options& options);
 
 class RaceReports {
  public:
-  RaceReports(const Options& options, pc::Machine& machine);
+  // The recorder follows the race through `race`'s views; the charts are
+  // drawn by `draw_chart` (see party::Sitting).
+  RaceReports(const Options& options, pc::Machine& machine, RaceWatch& race, party::ChartWriter draw_chart);
 
   // Before each run of the game.
   void race_starting();

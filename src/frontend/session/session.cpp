@@ -3,15 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
-#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/code_pool.h"
-#include "frontend/buzzers/phone_buzzers.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "frontend/session/audio_capture.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
-#include "frontend/picture/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
 #include "pc/exit_status.h"
@@ -59,9 +58,9 @@ int run_game(pc::Machine& machine, const std::vector<std::string>& game_args) {
   return status;
 }
 
-bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file) {
-  std::string error;
-  if (save_screen_png(vga, file, error)) return true;
+bool Session::save_screenshot(const std::filesystem::path& file) {
+  std::string error = "this build writes no PNG pictures";
+  if (extras_.save_png && extras_.save_png(machine_.vga, file, error)) return true;
   std::fprintf(stderr, "martelo: screenshot not saved: %s\n", error.c_str());
   return false;
 }
@@ -72,8 +71,8 @@ struct Session::Recorder {
   std::thread thread;
 };
 
-Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
-    : options_(options), clock_(clock), machine_(clock) {
+Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, SessionExtras extras)
+    : options_(options), clock_(clock), machine_(clock), extras_(std::move(extras)) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
   machine_.console.set_mirror_raw(options.cp437_output);
   // In real time nothing in the race changes without a key: its polls wait.
@@ -81,29 +80,18 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
   if (options.gus) {
     card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
   }
-  reports_ = std::make_unique<RaceReports>(options, machine_);
+  race_watch_ = std::make_unique<RaceWatch>(machine_);
+  reports_ = std::make_unique<RaceReports>(options, machine_, *race_watch_, extras_.draw_chart);
   buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
   if (options.buzzers) {
-    buzzers::ServerConfig config;
-    config.port = options.buzzers->port;
-    config.bind_address = options.buzzers->bind_address;
-    // Bound to one address: that is the one phones reach.
-    if (config.bind_address != "0.0.0.0" && config.bind_address != "::") config.public_host = config.bind_address;
-    phones_ = std::make_unique<buzzers::PhoneBuzzers>(config, machine_.keyboard, *buzzer_codes_);
-    phones_->announce(out);
+    if (!extras_.start_phones)
+      throw std::runtime_error("phones as buzzers need the native program (this build has no server)");
+    phones_ = extras_.start_phones(*this, out);
   }
   machine_.vga.on_mode_set([this](int old_mode, int new_mode) {
-    // The setup is over when the title or the race comes up: each phone
-    // whose buzzer is a player's key is told which player it is.
-    if (phones_ && new_mode == pc::Vga::kGraphicsMode) {
-      std::vector<uint8_t> keys;
-      for (int i = 0; i < race::nbjoueurglob && i < race::kMaxPlayers; ++i) {
-        keys.push_back(static_cast<uint8_t>(race::jdeb[i].touche));
-      }
-      phones_->assign_players(keys);
-    }
+    race_watch_->mode_set(new_mode);
     if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-      screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
+      screenshot_saved_ = save_screenshot(*options_.screenshot_file);
     }
     for (const auto& observer : mode_observers_) observer(old_mode, new_mode);
   });
@@ -156,8 +144,10 @@ void Session::keep_recording() {
 }
 
 int Session::play() {
+  race_watch_->run_starting();
   reports_->race_starting();
   const int status = run_game(machine_, options_.game_args);
+  race_watch_->run_ended();
   reports_->race_ended();
   return status;
 }
@@ -218,7 +208,7 @@ int Session::finish(int status) {
   }
   // A run that stopped in graphics mode still leaves its picture.
   if (options_.screenshot_file && machine_.vga.mode() == pc::Vga::kGraphicsMode) {
-    screenshot_saved_ = save_screenshot(machine_.vga, *options_.screenshot_file);
+    screenshot_saved_ = save_screenshot(*options_.screenshot_file);
   }
   // A run that went well but lost what it was to save says so; another
   // ending keeps its own status, the message said the rest.

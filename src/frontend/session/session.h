@@ -1,10 +1,13 @@
 // One run of Martelo as the command line asks for it, shared by every
 // frontend: the virtual PC on the frontend's clock, the data directory, the
-// sound card (or none), the game's globals reset, the screenshot and the
-// sound recording the options ask for, and the exit status.
+// sound card (or none), the game's globals reset, the race's view for the
+// frontends, the screenshot and the sound recording the options ask for, and
+// the exit status.
 //
 // A frontend builds a Session, adds its own screen, keys and sound to the
-// machine, then calls play() (again for another race) and finish().
+// machine, then calls play() (again for another race) and finish(). What
+// the program's build has beyond the game (the phones' server, charts, PNG
+// pictures) comes in through SessionExtras.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/party/sitting.h"
 #include "frontend/session/options.h"
+#include "frontend/session/race_watch.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"
 
@@ -39,16 +44,30 @@ std::filesystem::path default_data_dir();
 // goes to standard error.
 int run_game(pc::Machine& machine, const std::vector<std::string>& game_args);
 
-// Saves what the VGA shows as PNG (see save_screen_png); a failure is told on
-// standard error. True when saved.
-bool save_screenshot(const pc::Vga& vga, const std::filesystem::path& file);
+class Session;
+
+// What the program adds to each session, where its build has it; the
+// browser's has none of them, and a session without one does without.
+struct SessionExtras {
+  // Starts the phones' server for --buzzers, tells the host on `out` where
+  // phones reach it, and has the phones follow the session's races. Throws
+  // std::runtime_error when it cannot listen. Without it, --buzzers is
+  // refused.
+  std::function<std::shared_ptr<buzzers::PhoneBuzzers>(Session& session, std::FILE* out)> start_phones;
+  // Draws each race's chart (see party::Sitting); without it, a chart the
+  // options ask for is told as not written.
+  party::ChartWriter draw_chart;
+  // Saves what the VGA shows as PNG (see save_screen_png); without it no
+  // screenshot is saved.
+  std::function<bool(const pc::Vga& vga, const std::filesystem::path& file, std::string& error)> save_png;
+};
 
 class Session {
  public:
   // Throws std::runtime_error when the phones' server cannot listen.
   // The session's own words to the host (where the phones reach it) go to
   // `out`.
-  Session(const Options& options, pc::Clock& clock, std::FILE* out = stdout);
+  Session(const Options& options, pc::Clock& clock, std::FILE* out = stdout, SessionExtras extras = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -61,8 +80,15 @@ class Session {
   // The codes of every buzzer of the sitting, phones and gamepads alike.
   buzzers::CodePool& buzzer_codes() { return *buzzer_codes_; }
   // The phones' server (--buzzers), else null. Its address and QR code have
-  // been written on standard output.
+  // been written on the session's `out`.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
+
+  // What frontends may know of the race, taken on the game's thread: the
+  // latest view (any thread), and each new one as it is taken (told on the
+  // game's thread; set before the game runs).
+  std::shared_ptr<const RaceView> race_view() const { return race_watch_->view(); }
+  const RaceWatch& race_watch() const { return *race_watch_; }
+  void on_race_view(std::function<void(const RaceView&)> listener) { race_watch_->on_view(std::move(listener)); }
 
   // A message for the person at the host goes to `err` as a "martelo: "
   // line and is also handed to `shown` (on the thread that tells it): for
@@ -73,6 +99,10 @@ class Session {
   // Told of each video mode set, on the game's thread, before the mode
   // changes, after the session's own screenshot.
   void on_mode_set(std::function<void(int old_mode, int new_mode)> observer);
+
+  // Saves what the VGA shows as PNG into `file`; a failure is told on
+  // standard error. True when saved.
+  bool save_screenshot(const std::filesystem::path& file);
 
   // Starts recording the card into the options' --audio-out file, following
   // the machine's clock. False with `error` set when there is nothing to
@@ -109,8 +139,10 @@ class Session {
   pc::Clock& clock_;
   pc::Machine machine_;
   std::unique_ptr<pc::Gf1> card_;
+  std::unique_ptr<RaceWatch> race_watch_;
   std::unique_ptr<buzzers::CodePool> buzzer_codes_;
-  std::unique_ptr<buzzers::PhoneBuzzers> phones_;
+  SessionExtras extras_;
+  std::shared_ptr<buzzers::PhoneBuzzers> phones_;
   std::vector<std::function<void(int, int)>> mode_observers_;
   std::vector<std::function<void(int, int)>> race_listeners_;
   std::unique_ptr<AudioCapture> capture_;

@@ -107,8 +107,8 @@ void terminal_size(int& cols, int& rows) {
 // the picture at a display's pace.
 class Painter {
  public:
-  Painter(pc::Machine& machine, bool legend, Colours colours)
-      : machine_(machine), canvas_(colours), legend_on_(legend) {
+  Painter(pc::Machine& machine, const RaceWatch& race, bool legend, Colours colours)
+      : machine_(machine), race_(race), canvas_(colours), legend_on_(legend) {
     if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
     g_painter_wake_fd = wake_fds_[1];
     std::signal(SIGWINCH, wake_painter_on_resize);
@@ -212,7 +212,7 @@ class Painter {
       if (legend_on_) {
         // A new size cleared the screen, the legend with it.
         if (resized) legend_view_.invalidate();
-        legend_.refresh(machine_);
+        legend_.refresh(*race_.view());
         bytes += legend_view_.draw(legend_.lanes(), legend_.geometry(), half_block_layout(cols, rows), cols);
       }
       std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -221,6 +221,7 @@ class Painter {
   }
 
   pc::Machine& machine_;
+  const RaceWatch& race_;
   std::mutex mutex_;  // held while writing to the terminal
   int wake_fds_[2] = {-1, -1};
   std::atomic<bool> stop_{false};
@@ -237,7 +238,7 @@ class Painter {
 
 }  // namespace
 
-int run_terminal(const Options& options, const AudioStarter& start_audio) {
+int run_terminal(const Options& options, const AudioStarter& start_audio, const SessionExtras& extras) {
   // The race is drawn with cursor moves and colours, which a terminal that
   // says it is "dumb", or nothing at all, may not have.
   if (isatty(STDOUT_FILENO) != 0) {
@@ -249,9 +250,9 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
       return pc::exit_status::kUsage;
     }
   }
-  if (options.check_keys) return run_terminal_key_check(options);
+  if (options.check_keys) return run_terminal_key_check(options, extras);
   pc::RealClock clock;
-  Session session(options, clock);
+  Session session(options, clock, stdout, extras);
   pc::Machine& machine = session.machine();
   std::unique_ptr<AudioOutput> audio;
   if (session.card() != nullptr && start_audio) {
@@ -262,7 +263,8 @@ int run_terminal(const Options& options, const AudioStarter& start_audio) {
 
   std::unique_ptr<Painter> painter;
   if (isatty(STDOUT_FILENO) != 0) {
-    painter = std::make_unique<Painter>(machine, options.legend, colours_of_terminal(std::getenv("COLORTERM")));
+    painter = std::make_unique<Painter>(machine, session.race_watch(), options.legend,
+                                        colours_of_terminal(std::getenv("COLORTERM")));
     machine.keyboard.on_answered([p = painter.get()] { p->look_now(); });
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
   }

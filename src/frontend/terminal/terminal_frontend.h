@@ -6,13 +6,15 @@
 // no picture is drawn.
 #pragma once
 
-#include "frontend/sound/audio_output.h"
 #include "frontend/session/options.h"
+#include "frontend/session/session.h"
+#include "frontend/sound/audio_output.h"
 
 namespace frontend::terminal {
 
 // `start_audio` plays the sound card on the host, when the build has a way
 // to (may be empty).
-int run_terminal(const Options& options, const AudioStarter& start_audio);
+// `extras`: what the program adds to the session (see SessionExtras).
+int run_terminal(const Options& options, const AudioStarter& start_audio, const SessionExtras& extras = {});
 
 }  // namespace frontend::terminal

@@ -172,13 +172,13 @@ class TerminalKeyCheck {
 
 }  // namespace
 
-int run_terminal_key_check(const Options& options) {
+int run_terminal_key_check(const Options& options, const SessionExtras& extras) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fprintf(stderr, "martelo: --check-keys needs a window or a terminal\n");
     return pc::exit_status::kUsage;
   }
   pc::RealClock clock;
-  Session session(options, clock);  // the phones' server, if asked for
+  Session session(options, clock, stdout, extras);  // the phones' server, if asked for
   std::string summary;
   {
     RawTerminal raw_terminal;

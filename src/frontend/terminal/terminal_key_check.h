@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/session/options.h"
+#include "frontend/session/session.h"
 #include "pc/text_screen.h"
 
 namespace frontend::terminal {
@@ -18,6 +19,6 @@ namespace frontend::terminal {
 std::string text_screen_to_ansi(const pc::TextScreen::Snapshot& screen);
 
 // Runs until Esc (or the end of the input); returns the exit status.
-int run_terminal_key_check(const Options& options);
+int run_terminal_key_check(const Options& options, const SessionExtras& extras);
 
 }  // namespace frontend::terminal

@@ -4,8 +4,8 @@
 
 namespace frontend {
 
-bool LegendStrip::update(const pc::Machine& machine, Size size) {
-  const bool lanes_changed = legend_.refresh(machine);
+bool LegendStrip::update(const RaceView& view, Size size) {
+  const bool lanes_changed = legend_.refresh(view);
   const uint64_t told = host_lines_ != nullptr ? host_lines_->version() : 0;
   if (!lanes_changed && size == size_ && told == host_lines_shown_) return false;
   host_lines_shown_ = told;

@@ -1,4 +1,4 @@
-// The window's legend strip as pixels: the race's lanes read from the game,
+// The window's legend strip as pixels: the race's lanes from its view,
 // laid out for the strip's size and drawn with the PC's font, again only
 // when the lanes, the places, the host's messages or the size changed.
 #pragma once
@@ -12,16 +12,12 @@
 #include "frontend/window/host_lines.h"
 #include "frontend/window/join_card.h"
 
-namespace pc {
-class Machine;
-}
-
 namespace frontend {
 
 class LegendStrip {
  public:
-  // Looks at the game; true when the strip's pixels changed.
-  bool update(const pc::Machine& machine, Size size);
+  // Takes the race's latest view; true when the strip's pixels changed.
+  bool update(const RaceView& view, Size size);
   const Pixel* pixels() const { return pixels_.data(); }
   // The phones' join card, shown while no race lanes are (the setup).
   void set_join_card(JoinCard card) { join_card_ = std::move(card); }

@@ -1,6 +1,5 @@
 // The program: sound card and samples, pictures, distance, players, title,
 // the race loop, and the results.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,22 +171,23 @@ void race_pass() {
 
 const joueur* joueurs() { return jdeb; }
 
-// The distance argument: a whole number from 1 to 32,766, nothing else. The
-// 16-bit hit counter of a finished runner goes to the distance plus one,
-// which 32,767 would wrap to -32,768: that race could never end.
+// The distance argument, converted as the game converts it: a decimal long
+// integer (leading blanks and a sign allowed, the digits up to the first
+// other character), kept to its low 16 bits. Refused is only what makes no
+// race: no number (it converts to 0), 0 or a negative number, and low 16
+// bits of 0 or from 32,767 up: a finished runner's 16-bit hit counter goes
+// to the distance plus one, which 32,767 would wrap to -32,768, below the
+// distance again, so that race could never end.
 namespace {
 constexpr long kLongestDistance = 32766;
 }  // namespace
 
 bool parse_distance(const char* text, int16_t* distance) {
-  if (text == nullptr || *text == '\0') return false;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-  }
-  errno = 0;
+  if (text == nullptr) return false;
   const long value = std::strtol(text, nullptr, 10);
-  if (errno == ERANGE || value < 1 || value > kLongestDistance) return false;
-  *distance = static_cast<int16_t>(value);
+  const long low_bits = value & 0xFFFF;
+  if (value < 1 || low_bits < 1 || low_bits > kLongestDistance) return false;
+  *distance = static_cast<int16_t>(low_bits);
   return true;
 }
 

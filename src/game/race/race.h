@@ -35,10 +35,12 @@ extern const char* const liste_sample[];
 // The program: returns its exit status.
 int main(int nbarg, char** targ);
 
-// The race distance argument: a whole number of hits from 1 to 32766,
-// nothing else. parse_distance gives it; distance_refusal says why `text` is
-// not one (empty when it is), so that the frontends refuse the argument
-// before they open a window or a sound device.
+// The race distance argument, by the game's own conversion (a decimal long
+// integer kept to its low 16 bits), the one place it is converted:
+// parse_distance gives it when it makes a race (1 to 32766 hits);
+// distance_refusal says why `text` does not (empty when it does), so that
+// the frontends refuse the argument before they open a window or a sound
+// device.
 bool parse_distance(const char* text, int16_t* distance);
 std::string distance_refusal(const char* text);
 

@@ -181,7 +181,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
         localtime_r(&t, &local);
         std::error_code ec;
         const auto file = screenshot_path(std::filesystem::current_path(ec), local);
-        if (save_screenshot(machine_.vga, file)) std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
+        if (session_.save_screenshot(file)) std::fprintf(stderr, "martelo: screenshot saved as %s\n", file.c_str());
       }
       return;
     case WindowCommand::None:
@@ -265,7 +265,7 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = game_.settled();
-  const bool legend_changed = session_.options().legend && legend_.update(machine_, display_.strip_size());
+  const bool legend_changed = session_.options().legend && legend_.update(*session_.race_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
   const ScreenChange change = watch_.look(machine_.vga, blink_visible);
   if (change == ScreenChange::kNone && !legend_changed) {
@@ -413,7 +413,7 @@ bool open_display_driver(std::string& error) {
 }  // namespace
 
 // The keyboard check plays no game: a window and a session for its buzzers.
-std::optional<int> run_key_check_window(const Options& options) {
+std::optional<int> run_key_check_window(const Options& options, const SessionExtras& extras) {
   if (std::string error; !open_display_driver(error)) {
     std::fprintf(stderr, "martelo: no display (%s); the keyboard check runs in the terminal\n", error.c_str());
     return std::nullopt;
@@ -428,20 +428,20 @@ std::optional<int> run_key_check_window(const Options& options) {
       return std::nullopt;
     }
     pc::RealClock clock;
-    Session session(options, clock);
+    Session session(options, clock, stdout, extras);
     status = run_key_check(session, display);
   }
   SDL_Quit();
   return status;
 }
 
-std::optional<int> run_window(const Options& options) {
-  if (options.check_keys) return run_key_check_window(options);
+std::optional<int> run_window(const Options& options, const SessionExtras& extras) {
+  if (options.check_keys) return run_key_check_window(options, extras);
   pc::RealClock clock;
   HeldOutput held;
   HostLines host_lines;  // outlives the session, which tells them
-  auto make_session = [&options, &clock, &held, &host_lines] {
-    auto session = std::make_unique<Session>(options, clock, held.out());
+  auto make_session = [&options, &clock, &held, &host_lines, &extras] {
+    auto session = std::make_unique<Session>(options, clock, held.out(), extras);
     held.hold(session->machine());
     session->tell_host(held.err(), [&host_lines](const std::string& text) { host_lines.add(text); });
     return session;
