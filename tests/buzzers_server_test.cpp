@@ -8,73 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_server.h"
-#include "frontend/buzzers/code_pool.h"
-#include "pc/keyboard.h"
-#include "support/phone_client.h"
+#include "buzzers_server_fixture.h"
 
 namespace frontend::buzzers {
 namespace {
 
-using testing_support::HttpAnswer;
-using testing_support::PhoneClient;
-using testing_support::phone_target;
-using testing_support::phone_token;
-
-constexpr const char* kCode = "482915";
-
-std::string welcome(int buzzer) { return R"({"buzzer":)" + std::to_string(buzzer) + R"(,"t":"welcome"})"; }
-
-class BuzzerServerTest : public testing::Test {
- protected:
-  BuzzerServerTest() : server_(config(), keyboard_, codes_) {}
-
-  static ServerConfig config() {
-    ServerConfig c;
-    c.bind_address = "127.0.0.1";
-    c.port = 0;
-    c.join_code = kCode;
-    c.public_host = "127.0.0.1";
-    return c;
-  }
-
-  std::unique_ptr<PhoneClient> join(int n) {
-    return std::make_unique<PhoneClient>(server_.port(), phone_target(kCode, phone_token(n)));
-  }
-
-  // Waits (a few seconds at most) until the server's counts satisfy `done`.
-  template <class Done>
-  ServerStats wait_for(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    ServerStats s = server_.stats();
-    while (!done(s) && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      s = server_.stats();
-    }
-    return s;
-  }
-
-  // The second bytes of every extended key in the keyboard's queue.
-  std::vector<uint8_t> queued_buzzers() {
-    std::vector<uint8_t> codes;
-    while (keyboard_.queued() >= 2) {
-      EXPECT_EQ(keyboard_.read_key(), 0);
-      codes.push_back(keyboard_.read_key());
-    }
-    return codes;
-  }
-
-  static uint64_t presses_of(const ServerStats& s, uint8_t code) {
-    for (const PhoneCount& c : s.phones) {
-      if (c.code == code) return c.presses;
-    }
-    return 0;
-  }
-
-  pc::Keyboard keyboard_;
-  CodePool codes_{48};
-  BuzzerServer server_;
-};
+using namespace testing_fixture;
 
 TEST_F(BuzzerServerTest, APhoneWithTheCodeJoinsAndItsPressesAreItsBuzzersKey) {
   auto first = join(1);
