@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,35 @@ const RefusedRow kRefusedRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Phones, RefusedJoin, testing::ValuesIn(kRefusedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OriginJoinRow {
+  const char* name;
+  std::optional<std::string> origin;
+  bool joins;
+};
+
+const OriginJoinRow kOriginJoinRows[] = {
+    {"native_client_without_origin", std::nullopt, true},
+    {"the_page_itself", "http://127.0.0.1", true},
+    {"another_site", "http://party-crasher.example", false},
+    {"opaque", "null", false},
+};
+
+class OriginJoin : public BuzzerServerTest, public testing::WithParamInterface<OriginJoinRow> {};
+
+TEST_P(OriginJoin, OnlyThePagesOwnOriginOrNoneJoins) {
+  PhoneClient phone(server_.port(), phone_target(kCode, phone_token(1)), {"127.0.0.1", GetParam().origin});
+  EXPECT_EQ(phone.open(), GetParam().joins);
+  const ServerStats s = wait_for([](const ServerStats& st) { return st.connected + st.refused_origin == 1; });
+  EXPECT_EQ(s.connected, GetParam().joins ? 1 : 0);
+  EXPECT_EQ(s.refused_origin, GetParam().joins ? 0u : 1u);
+  if (!GetParam().joins) {
+    EXPECT_EQ(phone.http_status(), 403);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, OriginJoin, testing::ValuesIn(kOriginJoinRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuzzerServerTest, AFloodIsCutToThirtyASecondAndCountedWhileAnotherPhoneLosesNothing) {

@@ -177,6 +177,30 @@ void BuzzerServer::stop() {
   std::promise<void> ended;
   auto end = ended.get_future();
   std::thread watchdog([&hub, &end] {
+void BuzzerServer::Hub::count_refused_origin() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_origin;
+}
+
+void BuzzerServer::Hub::count_refused_busy() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_busy;
+}
+
+void BuzzerServer::Hub::count_refused_wait() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_wait;
+}
+
+void BuzzerServer::Hub::wrong_code(const std::string& address, std::chrono::steady_clock::time_point now) {
+  const std::optional<std::string> line = join_guard.failed(address, now);
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.wrong_codes;
+  }
+  if (line && config.report) config.report(*line);
+}
+
     if (end.wait_for(std::chrono::seconds(1)) == std::future_status::timeout) hub.io.stop();
   });
   hub.thread.join();

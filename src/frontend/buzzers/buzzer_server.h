@@ -58,6 +58,9 @@ struct ServerStats {
   uint64_t refused_busy = 0;    // sockets beyond the server's limit
   uint64_t disconnected = 0;    // closed for a wrong, malformed, large or excess message
   std::vector<PhoneCount> phones;  // by code, every phone that has joined
+  uint64_t wrong_codes = 0;     // of those, a wrong join code (or none): what a host may show
+  uint64_t refused_wait = 0;    // not checked: its address, or every newcomer, must wait
+  uint64_t refused_origin = 0;  // upgrade from another site's page
 };
 
 // Told of every press delivered, on the server's thread, with the moment it

@@ -53,6 +53,13 @@ void HttpSession::on_read(beast::error_code ec) {
       respond(join.http_status, "text/plain; charset=utf-8", join.refusal + "\n");
       return;
     }
+    const auto origin = request.find(http::field::origin);
+    if (!origin_allowed(origin == request.end() ? std::nullopt : std::optional(origin->value()),
+                        request[http::field::host])) {
+      hub_.count_refused_origin();
+      respond(403, "text/plain; charset=utf-8", "not from this page\n");
+      return;
+    }
     stream_.expires_never();
     auto phone = std::make_shared<PhoneSession>(hub_, stream_.release_socket(), std::move(join.token));
     phone->start(std::move(request));

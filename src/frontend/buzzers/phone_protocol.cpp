@@ -1,5 +1,6 @@
 #include "frontend/buzzers/phone_protocol.h"
 
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,25 @@ JoinCheck refuse(int status, std::string why) {
 }
 
 }  // namespace
+
+bool origin_allowed(const std::optional<std::string_view>& origin, std::string_view host) {
+  if (!origin) return true;
+  if (host.empty()) return false;
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+  };
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (origin->size() == scheme.size() + host.size() && same(origin->substr(0, scheme.size()), scheme) &&
+        same(origin->substr(scheme.size()), host)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool valid_token(std::string_view token) {
   if (token.size() < 16 || token.size() > 64) return false;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ struct JoinCheck {
 // Checks the target of a WebSocket upgrade ("/ws?code=...&token=...")
 // against the join code.
 JoinCheck check_join(std::string_view target, std::string_view join_code);
+
+// True when a WebSocket upgrade may be taken from `origin` (its Origin
+// header, if it has one) to `host` (its Host header): the page's own origin,
+// or none at all (a native client; a browser always sends one). A page of
+// any other site that a phone happens to show is refused.
+bool origin_allowed(const std::optional<std::string_view>& origin, std::string_view host);
 
 // True for a token a page may send: 16 to 64 of A-Z a-z 0-9 _ -.
 bool valid_token(std::string_view token);

@@ -55,6 +55,11 @@ struct BuzzerServer::Hub {
   std::atomic<int> open_sockets = 0;
   std::map<uint8_t, std::string> assignments;  // code -> its "player" message
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
+  void count_refused_origin();
+  void count_refused_wait();
+  void count_refused_busy();
+  // A wrong join code from `address`: counted, limited, and told to the host.
+  void wrong_code(const std::string& address, std::chrono::steady_clock::time_point now);
   std::set<HttpSession*> pages;                // connections still speaking HTTP
   std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
