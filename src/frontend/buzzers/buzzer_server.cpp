@@ -248,3 +248,5 @@ double BuzzerServer::cpu_seconds() const {
 }
 
 }  // namespace frontend::buzzers
+const std::vector<LanInterface>& BuzzerServer::other_addresses() const { return hub_->other_addresses; }
+

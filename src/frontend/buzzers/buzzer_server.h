@@ -33,7 +33,10 @@ struct ServerConfig {
   uint16_t port = 8079;                  // 0: a free port, chosen by the system
   int max_phones = 20;
   std::string join_code;                 // empty: a new random one
-  std::string public_host;               // the host in the address shown; empty: lan_address()
+  std::string public_host;               // the host in the address shown; empty: lan_addresses()
+  // Told lines worth the host's attention (wrong join codes), on the
+  // server's thread; none by default.
+  std::function<void(const std::string& line)> report;
 };
 
 // Per-phone presses a second beyond which they are dropped (a person mashes

@@ -33,6 +33,13 @@ class CodePool {
   struct Slot {
     std::string identity;  // empty: never given out
     bool present = false;
+  // The keys of the current setup's players: those of them that are codes
+  // stay with their buzzers while they are away (a phone's lock screen).
+  void keep_for_players(const std::vector<uint8_t>& keys);
+  bool is_players(uint8_t code) const;
+  // True when `identity` has had a code in this sitting.
+  bool knows(const std::string& identity) const;
+
     uint64_t left_at = 0;  // order of leaving, for the longest away
   };
   mutable std::mutex mutex_;

@@ -53,14 +53,28 @@ void HttpSession::on_read(beast::error_code ec) {
       respond(join.http_status, "text/plain; charset=utf-8", join.refusal + "\n");
       return;
     }
-    const auto origin = request.find(http::field::origin);
-    if (!origin_allowed(origin == request.end() ? std::nullopt : std::optional(origin->value()),
-                        request[http::field::host])) {
-      hub_.count_refused_origin();
-      respond(403, "text/plain; charset=utf-8", "not from this page\n");
+    hub_.join_guard.succeeded(address);
+    if (static_cast<int>(hub_.sockets.size()) >= kMaxPhoneSockets) {
+      hub_.count_refused_busy();
+      respond(503, "text/plain; charset=utf-8", "too many phones at once\n");
       return;
     }
     stream_.expires_never();
+    const auto now = std::chrono::steady_clock::now();
+    const std::string& address = address_;
+    // A wrong code, then: the code is not even checked while its address
+    // (or every newcomer) must wait, so waiting tells nothing of it.
+    if (join.http_status == 0 || join.http_status == 403) {
+      const bool known = !join.token.empty() && hub_.codes.knows("phone:" + join.token);
+      if (const auto wait = hub_.join_guard.wait(address, known, now); wait > wait.zero()) {
+        hub_.count_refused_wait();
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+        response_.set(http::field::retry_after, std::to_string(seconds));
+        respond(429, "text/plain; charset=utf-8",
+                "too many wrong join codes: wait " + std::to_string(seconds) + " s\n");
+        return;
+      }
+    }
     auto phone = std::make_shared<PhoneSession>(hub_, stream_.release_socket(), std::move(join.token));
     phone->start(std::move(request));
     return;

@@ -66,8 +66,13 @@ JoinCheck check_join(std::string_view target, std::string_view join_code) {
   if (target.substr(0, q) != "/ws") return refuse(404, "no such place");
   const std::string_view query = q == std::string_view::npos ? std::string_view{} : target.substr(q + 1);
   std::string_view code, token;
-  if (!query_value(query, "code", code) || code != join_code) return refuse(403, "wrong join code");
-  if (!query_value(query, "token", token) || !valid_token(token)) return refuse(400, "no valid token");
+  const bool has_token = query_value(query, "token", token) && valid_token(token);
+  if (!query_value(query, "code", code) || code != join_code) {
+    JoinCheck check = refuse(403, "wrong join code");
+    if (has_token) check.token = std::string(token);
+    return check;
+  }
+  if (!has_token) return refuse(400, "no valid token");
   JoinCheck check;
   check.ok = true;
   check.token = std::string(token);

@@ -24,7 +24,7 @@ constexpr std::size_t kMaxPhoneMessageBytes = 128;
 
 struct JoinCheck {
   bool ok = false;
-  std::string token;        // when ok
+  std::string token;        // when ok, or refused for its code only
   int http_status = 0;      // when refused: 400, 403 or 404
   std::string refusal;      // when refused: said in the response
 };

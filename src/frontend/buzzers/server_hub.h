@@ -16,6 +16,7 @@
 #include "frontend/buzzers/buzzer_server.h"
 #include "frontend/buzzers/code_pool.h"
 
+#include "frontend/buzzers/join_guard.h"
 namespace frontend::buzzers {
 
 class PhoneSession;
@@ -54,12 +55,12 @@ struct BuzzerServer::Hub {
   bool stopping = false;
   std::atomic<int> open_sockets = 0;
   std::map<uint8_t, std::string> assignments;  // code -> its "player" message
-  std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   void count_refused_origin();
   void count_refused_wait();
   void count_refused_busy();
   // A wrong join code from `address`: counted, limited, and told to the host.
   void wrong_code(const std::string& address, std::chrono::steady_clock::time_point now);
+  std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   std::set<HttpSession*> pages;                // connections still speaking HTTP
   std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
@@ -68,6 +69,7 @@ struct BuzzerServer::Hub {
   boost::asio::io_context io;
   boost::asio::ip::tcp::acceptor acceptor{io};
   boost::asio::steady_timer accept_retry{io};
+  JoinGuard join_guard;
   std::thread thread;
   clockid_t thread_clock{};
 };

@@ -88,6 +88,9 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out)
     config.bind_address = options.buzzers->bind_address;
     // Bound to one address: that is the one phones reach.
     if (config.bind_address != "0.0.0.0" && config.bind_address != "::") config.public_host = config.bind_address;
+    // Wrong join codes, as the host's reports go by default: the server's
+    // thread may not draw on the game's screen.
+    config.report = [](const std::string& line) { std::fprintf(stderr, "martelo: %s\n", line.c_str()); };
     phones_ = std::make_unique<buzzers::PhoneBuzzers>(config, machine_.keyboard, *buzzer_codes_);
     phones_->announce(out);
   }
