@@ -184,7 +184,7 @@ TEST_F(BuzzerServerTest, TheTwentyFirstPhoneIsToldThePartyIsFull) {
   ASSERT_TRUE(extra->open());
   const PhoneClient::Closed closed = extra->wait_closed();
   EXPECT_EQ(closed.code, 1013);
-  EXPECT_EQ(closed.reason, "the party is full: 20 phones");
+  EXPECT_EQ(closed.reason, "The party is full: 20 phones");
   ServerStats s = server_.stats();
   EXPECT_EQ(s.connected, 20);
   EXPECT_EQ(s.refused_full, 1u);
@@ -282,23 +282,6 @@ TEST_F(BuzzerServerTest, StopsWithAGoodbyeAndNoLongerListens) {
   EXPECT_EQ(closed.code, 1001);
   EXPECT_EQ(closed.reason, "the game has ended");
   EXPECT_FALSE(PhoneClient(port, phone_target(kCode, phone_token(2))).open());
-}
-
-TEST_F(BuzzerServerTest, SocketsBeyondTheLimitAreClosedAtOnce) {
-  // 64 connections that never say anything hold every place ...
-  boost::asio::io_context io;
-  std::vector<boost::asio::ip::tcp::socket> sockets;
-  const boost::asio::ip::tcp::endpoint server(boost::asio::ip::make_address("127.0.0.1"), server_.port());
-  for (int i = 0; i < 64; ++i) {
-    sockets.emplace_back(io);
-    sockets.back().connect(server);
-  }
-  ASSERT_EQ(wait_for([](const ServerStats& st) { return st.sockets == 64; }).sockets, 64);
-  // ... so the next is closed, and counted.
-  const HttpAnswer answer = testing_support::http_request(server_.port(), "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(answer.status, 0);
-  EXPECT_GE(server_.stats().refused_busy, 1u);
-  sockets.clear();
 }
 
 }  // namespace

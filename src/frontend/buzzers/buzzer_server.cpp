@@ -72,14 +72,21 @@ void BuzzerServer::Hub::admit(const std::shared_ptr<PhoneSession>& phone) {
       break;
     }
   }
-  std::optional<uint8_t> code;
-  if (static_cast<int>(phones.size()) < config.max_phones) code = codes.claim(identity);
-  if (!code) {
-    {
-      std::lock_guard lock(stats_mutex);
-      ++stats.refused_full;
+  // The places go to players first: a player's phone coming in when every
+  // place is taken sends away a phone that is nobody's key.
+  std::optional<uint8_t> code = codes.peek(identity);
+  if (code && static_cast<int>(phones.size()) >= config.max_phones) {
+    const auto idle = codes.is_players(*code) ? idle_phone() : phones.end();
+    if (idle == phones.end()) {
+      code.reset();
+    } else {
+      refuse_full(*idle->second);
+      leave(*idle->second);
     }
-    phone->close(close_code::kFull, "the party is full: " + std::to_string(config.max_phones) + " phones");
+  }
+  if (code) code = codes.claim(identity);
+  if (!code) {
+    refuse_full(*phone);
     return;
   }
   phones[*code] = phone;
@@ -119,6 +126,22 @@ void BuzzerServer::Hub::drop(uint8_t code) {
   std::lock_guard lock(stats_mutex);
   ++stats.dropped;
   ++count_of(code).dropped;
+}
+
+std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator BuzzerServer::Hub::idle_phone() {
+  // Of the phones that are no player's key, the one of the highest buzzer number.
+  for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
+    if (!codes.is_players(it->first)) return std::prev(it.base());
+  }
+  return phones.end();
+}
+
+void BuzzerServer::Hub::refuse_full(PhoneSession& phone) {
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.refused_full;
+  }
+  phone.close(close_code::kFull, "The party is full: " + std::to_string(config.max_phones) + " phones");
 }
 
 void BuzzerServer::Hub::count_refused_join() {

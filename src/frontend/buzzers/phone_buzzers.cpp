@@ -1,12 +1,15 @@
 #include "frontend/buzzers/phone_buzzers.h"
 
 #include "frontend/keys/buzzer_codes.h"
+#include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/player_colours.h"
 
 namespace frontend::buzzers {
 
 PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes)
-    : server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes)), qr_(make_qr(server_->url())) {}
+    : codes_(codes),
+      server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes)),
+      qr_(make_qr(server_->url())) {}
 
 void PhoneBuzzers::announce(std::FILE* out) const {
   std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n",
@@ -24,4 +27,6 @@ void PhoneBuzzers::assign_players(const std::vector<uint8_t>& keys) {
   }
 }
 
+  // A player's phone that drops (its lock screen) finds its code waiting.
+  codes_.keep_for_players(keys);
 }  // namespace frontend::buzzers

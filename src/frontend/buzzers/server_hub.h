@@ -46,6 +46,10 @@ struct BuzzerServer::Hub {
 
   ServerConfig config;
   pc::Keyboard& keyboard;
+  // The connected phone to send away for a player's, if any: phones.end() if none.
+  std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator idle_phone();
+  // Closed at once: every phone place is taken.
+  void refuse_full(PhoneSession& phone);
   CodePool& codes;
   PressListener listener;
 
