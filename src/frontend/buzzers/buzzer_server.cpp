@@ -4,6 +4,7 @@
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
+#include <algorithm>
 #include <future>
 #include <stdexcept>
 
@@ -40,16 +41,43 @@ void BuzzerServer::Hub::accept() {
       });
       return;
     }
-    if (open_sockets >= kMaxSockets) {
-      std::lock_guard lock(stats_mutex);
-      ++stats.refused_busy;  // the socket closes as it goes
-    } else {
+    boost::system::error_code endpoint_ec;
+    const auto peer = socket.remote_endpoint(endpoint_ec);
+    if (!endpoint_ec) {
+      std::string address = peer.address().to_string();
+      make_room_for_page(address);
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(*this, std::move(socket))->start();
+      std::make_shared<HttpSession>(*this, std::move(socket), std::move(address))->start();
     }
     accept();
   });
+}
+
+void BuzzerServer::Hub::make_room_for_page(const std::string& address) {
+  std::map<std::string, std::vector<HttpSession*>> by_address;  // oldest first
+  int open = 0;
+  for (HttpSession* page : pages) {
+    if (page->evicted()) continue;
+    ++open;
+    by_address[page->address()].push_back(page);
+  }
+  for (auto& [from, list] : by_address) {
+    std::sort(list.begin(), list.end(), [](HttpSession* a, HttpSession* b) { return a->serial() < b->serial(); });
+  }
+  const std::vector<HttpSession*>* victims = nullptr;
+  if (const auto own = by_address.find(address);
+      own != by_address.end() && static_cast<int>(own->second.size()) >= kMaxPagesPerAddress) {
+    victims = &own->second;
+  } else if (open >= kMaxPages) {
+    for (const auto& [from, list] : by_address) {
+      if (victims == nullptr || list.size() > victims->size()) victims = &list;
+    }
+  }
+  if (victims == nullptr) return;
+  victims->front()->evict();
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_busy;
 }
 
 void BuzzerServer::Hub::begin_stop() {

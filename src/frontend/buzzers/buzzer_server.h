@@ -57,14 +57,14 @@ struct ServerStats {
   uint64_t presses = 0;
   uint64_t dropped = 0;
   uint64_t refused_join = 0;    // upgrade without the join code or a token
-  uint64_t refused_full = 0;    // closed at once: every phone place taken
-  uint64_t refused_busy = 0;    // sockets beyond the server's limit
-  uint64_t disconnected = 0;    // closed for a wrong, malformed, large or excess message
-  std::vector<PhoneCount> phones;  // by code, every phone that has joined
   uint64_t wrong_codes = 0;     // of those, a wrong join code (or none): what a host may show
   uint64_t refused_wait = 0;    // not checked: its address, or every newcomer, must wait
   uint64_t refused_origin = 0;  // upgrade from another site's page
 };
+  uint64_t refused_full = 0;    // closed at once: every phone place taken
+  uint64_t refused_busy = 0;    // connections closed for room: unfinished requests, phones beyond the limit
+  uint64_t disconnected = 0;    // closed for a wrong, malformed, large or excess message
+  std::vector<PhoneCount> phones;  // by code, every phone that has joined
 
 // Told of every press delivered, on the server's thread, with the moment it
 // arrived: after it is in the keyboard's queue.

@@ -22,9 +22,16 @@ namespace frontend::buzzers {
 class PhoneSession;
 class HttpSession;
 
-// Sockets open at once, phones and pages being fetched: beyond it a new
-// connection is closed at once, so a connection flood cannot grow memory.
-constexpr int kMaxSockets = 64;
+// Connections still speaking HTTP (a page being fetched, an upgrade on its
+// way), in all and from one address. A newcomer beyond either limit takes
+// the place of the oldest such connection of its own address, or else of
+// the address that holds the most: connections that never finish their
+// request (slowloris) cannot keep new phones out, nor can one machine hold
+// more than a few. Phones past their handshake have places of their own.
+constexpr int kMaxPages = 32;
+constexpr int kMaxPagesPerAddress = 6;
+// Phones' WebSockets at once: admitted, refused (being told why) or closing.
+constexpr int kMaxPhoneSockets = 48;
 
 struct BuzzerServer::Hub {
   Hub(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener);
@@ -32,6 +39,8 @@ struct BuzzerServer::Hub {
 
   void accept();
   void begin_stop();
+  // Room for a new connection from `address` among the pages.
+  void make_room_for_page(const std::string& address);
 
   // A phone that has opened its WebSocket: it gets its code and is told
   // so, or is closed (the party is full).
@@ -69,6 +78,7 @@ struct BuzzerServer::Hub {
   std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
   // Last, so that it goes first: the connections its handlers still hold
+  uint64_t page_serials = 0;
   // close while the records above are alive.
   boost::asio::io_context io;
   boost::asio::ip::tcp::acceptor acceptor{io};
