@@ -128,6 +128,22 @@ void BuzzerServer::Hub::admit(const std::shared_ptr<PhoneSession>& phone) {
   if (const auto it = assignments.find(*code); it != assignments.end()) phone->send(it->second);
 }
 
+std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator BuzzerServer::Hub::idle_phone() {
+  // Of the phones that are no player's key, the one of the highest buzzer number.
+  for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
+    if (!codes.is_players(it->first)) return std::prev(it.base());
+  }
+  return phones.end();
+}
+
+void BuzzerServer::Hub::refuse_full(PhoneSession& phone) {
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.refused_full;
+  }
+  phone.close(close_code::kFull, "The party is full: " + std::to_string(config.max_phones) + " phones");
+}
+
 void BuzzerServer::Hub::leave(const PhoneSession& phone) {
   const auto code = phone.code();
   if (!code) return;
@@ -156,25 +172,33 @@ void BuzzerServer::Hub::drop(uint8_t code) {
   ++count_of(code).dropped;
 }
 
-std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator BuzzerServer::Hub::idle_phone() {
-  // Of the phones that are no player's key, the one of the highest buzzer number.
-  for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
-    if (!codes.is_players(it->first)) return std::prev(it.base());
-  }
-  return phones.end();
-}
-
-void BuzzerServer::Hub::refuse_full(PhoneSession& phone) {
-  {
-    std::lock_guard lock(stats_mutex);
-    ++stats.refused_full;
-  }
-  phone.close(close_code::kFull, "The party is full: " + std::to_string(config.max_phones) + " phones");
-}
-
 void BuzzerServer::Hub::count_refused_join() {
   std::lock_guard lock(stats_mutex);
   ++stats.refused_join;
+}
+
+void BuzzerServer::Hub::count_refused_origin() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_origin;
+}
+
+void BuzzerServer::Hub::count_refused_busy() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_busy;
+}
+
+void BuzzerServer::Hub::count_refused_wait() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_wait;
+}
+
+void BuzzerServer::Hub::wrong_code(const std::string& address, std::chrono::steady_clock::time_point now) {
+  const std::optional<std::string> line = join_guard.failed(address, now);
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.wrong_codes;
+  }
+  if (line && config.report) config.report(*line);
 }
 
 void BuzzerServer::Hub::count_disconnected() {
@@ -192,8 +216,14 @@ PhoneCount& BuzzerServer::Hub::count_of(uint8_t code) {
 
 BuzzerServer::BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener) {
   if (config.join_code.empty()) config.join_code = make_join_code();
-  if (config.public_host.empty()) config.public_host = lan_address();
+  std::vector<LanInterface> others;
+  if (config.public_host.empty()) {
+    LanAddresses addresses = lan_addresses();
+    config.public_host = addresses.chosen;
+    others = std::move(addresses.others);
+  }
   hub_ = std::make_unique<Hub>(std::move(config), keyboard, codes, std::move(listener));
+  hub_->other_addresses = std::move(others);
   Hub& hub = *hub_;
   try {
     const tcp::endpoint endpoint(net::ip::make_address(hub.config.bind_address), hub.config.port);
@@ -228,30 +258,6 @@ void BuzzerServer::stop() {
   std::promise<void> ended;
   auto end = ended.get_future();
   std::thread watchdog([&hub, &end] {
-void BuzzerServer::Hub::count_refused_origin() {
-  std::lock_guard lock(stats_mutex);
-  ++stats.refused_origin;
-}
-
-void BuzzerServer::Hub::count_refused_busy() {
-  std::lock_guard lock(stats_mutex);
-  ++stats.refused_busy;
-}
-
-void BuzzerServer::Hub::count_refused_wait() {
-  std::lock_guard lock(stats_mutex);
-  ++stats.refused_wait;
-}
-
-void BuzzerServer::Hub::wrong_code(const std::string& address, std::chrono::steady_clock::time_point now) {
-  const std::optional<std::string> line = join_guard.failed(address, now);
-  {
-    std::lock_guard lock(stats_mutex);
-    ++stats.wrong_codes;
-  }
-  if (line && config.report) config.report(*line);
-}
-
     if (end.wait_for(std::chrono::seconds(1)) == std::future_status::timeout) hub.io.stop();
   });
   hub.thread.join();
@@ -261,6 +267,8 @@ void BuzzerServer::Hub::wrong_code(const std::string& address, std::chrono::stea
   for (PhoneSession* phone : hub.sockets) phone->abort();
   for (HttpSession* page : hub.pages) page->abort();
 }
+
+const std::vector<LanInterface>& BuzzerServer::other_addresses() const { return hub_->other_addresses; }
 
 uint16_t BuzzerServer::port() const { return hub_->config.port; }
 
@@ -299,5 +307,3 @@ double BuzzerServer::cpu_seconds() const {
 }
 
 }  // namespace frontend::buzzers
-const std::vector<LanInterface>& BuzzerServer::other_addresses() const { return hub_->other_addresses; }
-

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/buzzers/lan_address.h"
 #include "frontend/buzzers/phone_protocol.h"
 
 namespace pc {
@@ -60,11 +61,11 @@ struct ServerStats {
   uint64_t wrong_codes = 0;     // of those, a wrong join code (or none): what a host may show
   uint64_t refused_wait = 0;    // not checked: its address, or every newcomer, must wait
   uint64_t refused_origin = 0;  // upgrade from another site's page
-};
   uint64_t refused_full = 0;    // closed at once: every phone place taken
   uint64_t refused_busy = 0;    // connections closed for room: unfinished requests, phones beyond the limit
   uint64_t disconnected = 0;    // closed for a wrong, malformed, large or excess message
   std::vector<PhoneCount> phones;  // by code, every phone that has joined
+};
 
 // Told of every press delivered, on the server's thread, with the moment it
 // arrived: after it is in the keyboard's queue.
@@ -83,6 +84,9 @@ class BuzzerServer {
   const std::string& join_code() const;
   // The page's address with the join code: what the QR code holds.
   std::string url() const;
+  // The machine's other addresses, when the one shown was chosen for the
+  // host (no --buzzers-bind): phones on another network reach one of them.
+  const std::vector<LanInterface>& other_addresses() const;
 
   // Tells the phone holding `code` (now, or when it comes back) whose key it is.
   void assign(uint8_t code, int player_number, Rgb colour);

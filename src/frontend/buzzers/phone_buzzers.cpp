@@ -14,11 +14,21 @@ PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool
 void PhoneBuzzers::announce(std::FILE* out) const {
   std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n",
                server_->url().c_str(), server_->join_code().c_str(), static_cast<unsigned>(server_->port()), server_->max_phones());
+  if (!server_->other_addresses().empty()) {
+    std::string others;
+    for (const LanInterface& i : server_->other_addresses()) {
+      others += (others.empty() ? "" : ", ") + i.name + " " + i.address;
+    }
+    std::fprintf(out, "(other addresses of this machine: %s; --buzzers-bind ADDRESS serves one)
+", others.c_str());
+  }
   std::fputs(qr_text(qr_).c_str(), out);
   std::fflush(out);
 }
 
 void PhoneBuzzers::assign_players(const std::vector<uint8_t>& keys) {
+  // A player's phone that drops (its lock screen) finds its code waiting.
+  codes_.keep_for_players(keys);
   server_->clear_assignments();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (!is_buzzer_code(keys[i])) continue;
@@ -27,6 +37,4 @@ void PhoneBuzzers::assign_players(const std::vector<uint8_t>& keys) {
   }
 }
 
-  // A player's phone that drops (its lock screen) finds its code waiting.
-  codes_.keep_for_players(keys);
 }  // namespace frontend::buzzers

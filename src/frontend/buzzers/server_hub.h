@@ -12,11 +12,12 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/buzzers/buzzer_server.h"
 #include "frontend/buzzers/code_pool.h"
-
 #include "frontend/buzzers/join_guard.h"
+
 namespace frontend::buzzers {
 
 class PhoneSession;
@@ -38,27 +39,33 @@ struct BuzzerServer::Hub {
   ~Hub();
 
   void accept();
-  void begin_stop();
   // Room for a new connection from `address` among the pages.
   void make_room_for_page(const std::string& address);
+  void begin_stop();
 
   // A phone that has opened its WebSocket: it gets its code and is told
   // so, or is closed (the party is full).
   void admit(const std::shared_ptr<PhoneSession>& phone);
+  // The connected phone to send away for a player's, if any: phones.end() if none.
+  std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator idle_phone();
+  // Closed at once: every phone place is taken.
+  void refuse_full(PhoneSession& phone);
   // A phone's connection has ended.
   void leave(const PhoneSession& phone);
   void press(uint8_t code, std::chrono::steady_clock::time_point arrived);
   void drop(uint8_t code);
   void count_refused_join();
+  void count_refused_origin();
+  void count_refused_wait();
+  void count_refused_busy();
+  // A wrong join code from `address`: counted, limited, and told to the host.
+  void wrong_code(const std::string& address, std::chrono::steady_clock::time_point now);
   void count_disconnected();
   PhoneCount& count_of(uint8_t code);  // under stats_mutex
 
   ServerConfig config;
+  std::vector<LanInterface> other_addresses;
   pc::Keyboard& keyboard;
-  // The connected phone to send away for a player's, if any: phones.end() if none.
-  std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator idle_phone();
-  // Closed at once: every phone place is taken.
-  void refuse_full(PhoneSession& phone);
   CodePool& codes;
   PressListener listener;
 
@@ -67,23 +74,18 @@ struct BuzzerServer::Hub {
 
   bool stopping = false;
   std::atomic<int> open_sockets = 0;
+  JoinGuard join_guard;
   std::map<uint8_t, std::string> assignments;  // code -> its "player" message
-  void count_refused_origin();
-  void count_refused_wait();
-  void count_refused_busy();
-  // A wrong join code from `address`: counted, limited, and told to the host.
-  void wrong_code(const std::string& address, std::chrono::steady_clock::time_point now);
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   std::set<HttpSession*> pages;                // connections still speaking HTTP
+  uint64_t page_serials = 0;
   std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
   // Last, so that it goes first: the connections its handlers still hold
-  uint64_t page_serials = 0;
   // close while the records above are alive.
   boost::asio::io_context io;
   boost::asio::ip::tcp::acceptor acceptor{io};
   boost::asio::steady_timer accept_retry{io};
-  JoinGuard join_guard;
   std::thread thread;
   clockid_t thread_clock{};
 };
