@@ -99,6 +99,8 @@ bool PhoneClient::send_raw(std::string_view bytes) {
   });
 }
 
+int PhoneClient::closed_code() const { return ws_.reason().code; }
+
 bool PhoneClient::ping() {
   return !run([&](auto handler) { ws_.async_ping({}, handler); });
 }

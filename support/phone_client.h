@@ -46,6 +46,8 @@ class PhoneClient {
   // The next message, or nothing when the connection closed or no message
   // came within a few seconds.
   std::optional<std::string> receive();
+  // The close code the server gave, once a receive() failed for it; 0 if none.
+  int closed_code() const;
   // Reads until the server closes the connection: its close code (0 if it
   // did not within a few seconds) and reason.
   struct Closed {

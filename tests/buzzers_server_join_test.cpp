@@ -15,17 +15,20 @@ using namespace testing_fixture;
 
 const std::string kWrongCode = "00000000";
 
+// 0 when the phone joins; else the close code it is refused with (or the
+// HTTP status, when not even opened).
 int try_code(uint16_t port, const std::string& code, int phone, const std::string& from) {
   PhoneClient client(port, phone_target(code, phone_token(phone)), PhoneFrom{from, {}});
-  return client.open() ? 101 : client.http_status();
+  if (!client.open()) return client.http_status();
+  return client.receive() ? 0 : client.closed_code();
 }
 
 TEST_F(BuzzerServerTest, AnAddressGuessingCodesWaitsLongerAfterEachWhileOthersJoin) {
   const std::string guesser = "127.0.0.2";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(try_code(server_.port(), kWrongCode, 1, guesser), 403) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(try_code(server_.port(), kWrongCode, 1, guesser), 4001) << i;
   // Now the guesser waits: even the right code is not checked.
-  EXPECT_EQ(try_code(server_.port(), kCode, 1, guesser), 429);
-  EXPECT_EQ(try_code(server_.port(), kWrongCode, 1, guesser), 429);
+  EXPECT_EQ(try_code(server_.port(), kCode, 1, guesser), 4002);
+  EXPECT_EQ(try_code(server_.port(), kWrongCode, 1, guesser), 4002);
   // Another machine joins as ever.
   auto phone = join(2, "127.0.0.3");
   ASSERT_TRUE(phone->open());
@@ -47,9 +50,9 @@ TEST_F(BuzzerServerTest, WrongCodesFromManyAddressesStopNewcomersButNotPhonesTha
   known->close();
   wait_for([](const ServerStats& st) { return st.connected == 0; });
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(try_code(server_.port(), kWrongCode, 100 + i, "127.0.1." + std::to_string(i + 1)), 403) << i;
+    EXPECT_EQ(try_code(server_.port(), kWrongCode, 100 + i, "127.0.1." + std::to_string(i + 1)), 4001) << i;
   }
-  EXPECT_EQ(try_code(server_.port(), kCode, 2, "127.0.0.60"), 429);  // a newcomer waits a few seconds
+  EXPECT_EQ(try_code(server_.port(), kCode, 2, "127.0.0.60"), 4002);  // a newcomer waits a few seconds
   auto back = join(1, "127.0.0.50");                                  // the phone it knows does not
   ASSERT_TRUE(back->open());
   EXPECT_EQ(back->receive(), welcome(1));

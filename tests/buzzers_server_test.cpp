@@ -46,15 +46,21 @@ TEST_F(BuzzerServerTest, TheAddressShownHoldsTheJoinCode) {
 struct RefusedRow {
   const char* name;
   std::string target;
-  int status;
+  int status;      // of the upgrade's answer: 101 when it opens, only to be closed ...
+  int close_code;  // ... with this code, its reason for the page
 };
 
 class RefusedJoin : public BuzzerServerTest, public testing::WithParamInterface<RefusedRow> {};
 
-TEST_P(RefusedJoin, IsAnsweredWithoutASocketAndNothingReachesTheGame) {
+TEST_P(RefusedJoin, IsToldWhyAndNothingReachesTheGame) {
   PhoneClient phone(server_.port(), GetParam().target);
-  EXPECT_FALSE(phone.open());
+  EXPECT_EQ(phone.open(), GetParam().status == 101);
   EXPECT_EQ(phone.http_status(), GetParam().status);
+  if (phone.open()) {
+    const PhoneClient::Closed closed = phone.wait_closed();
+    EXPECT_EQ(closed.code, GetParam().close_code);
+    EXPECT_EQ(closed.reason, "The join code is wrong");
+  }
   const ServerStats s = server_.stats();
   EXPECT_EQ(s.connected, 0);
   EXPECT_EQ(s.refused_join, 1u);
@@ -62,11 +68,11 @@ TEST_P(RefusedJoin, IsAnsweredWithoutASocketAndNothingReachesTheGame) {
 }
 
 const RefusedRow kRefusedRows[] = {
-    {"no_code", "/ws?token=" + phone_token(1), 403},
-    {"wrong_code", phone_target("482916", phone_token(1)), 403},
-    {"no_token", std::string("/ws?code=") + kCode, 400},
-    {"bad_token", phone_target(kCode, "short"), 400},
-    {"other_path", "/chat?code=482915&token=" + phone_token(1), 404},
+    {"no_code", "/ws?token=" + phone_token(1), 101, 4001},
+    {"wrong_code", phone_target("482916", phone_token(1)), 101, 4001},
+    {"no_token", std::string("/ws?code=") + kCode, 400, 0},
+    {"bad_token", phone_target(kCode, "short"), 400, 0},
+    {"other_path", "/chat?code=482915&token=" + phone_token(1), 404, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phones, RefusedJoin, testing::ValuesIn(kRefusedRows),

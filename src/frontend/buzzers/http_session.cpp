@@ -70,16 +70,19 @@ void HttpSession::on_read(beast::error_code ec) {
       if (const auto wait = hub_.join_guard.wait(address, known, now); wait > wait.zero()) {
         hub_.count_refused_wait();
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
-        response_.set(http::field::retry_after, std::to_string(seconds));
-        respond(429, "text/plain; charset=utf-8",
-                "too many wrong join codes: wait " + std::to_string(seconds) + " s\n");
+        refuse_phone(std::move(request), close_code::kWait, 429,
+                     "Too many wrong join codes: wait " + std::to_string(seconds) + " s");
         return;
       }
     }
     if (!join.ok) {
       hub_.count_refused_join();
-      if (join.http_status == 403) hub_.wrong_code(address, now);
-      respond(join.http_status, "text/plain; charset=utf-8", join.refusal + "\n");
+      if (join.http_status == 403) {
+        hub_.wrong_code(address, now);
+        refuse_phone(std::move(request), close_code::kWrongCode, 403, "The join code is wrong");
+      } else {
+        respond(join.http_status, "text/plain; charset=utf-8", join.refusal + "\n");
+      }
       return;
     }
     hub_.join_guard.succeeded(address);
@@ -102,6 +105,17 @@ void HttpSession::on_read(beast::error_code ec) {
   } else {
     respond(200, "text/html; charset=utf-8", std::string(phone_page()));
   }
+}
+
+void HttpSession::refuse_phone(http::request<http::empty_body> request, uint16_t code, unsigned status,
+                               std::string reason) {
+  if (hub_.refused_sockets >= kMaxRefusedSockets || static_cast<int>(hub_.sockets.size()) >= kMaxPhoneSockets) {
+    respond(status, "text/plain; charset=utf-8", reason + "\n");
+    return;
+  }
+  stream_.expires_never();
+  auto phone = std::make_shared<PhoneSession>(hub_, stream_.release_socket(), std::string());
+  phone->refuse(std::move(request), code, std::move(reason));
 }
 
 void HttpSession::respond(unsigned status, std::string content_type, std::string body) {

@@ -9,7 +9,9 @@
 //                     {"t":"player","number":P,"colour":"#rrggbb"}
 //                                                        it is player P's key
 // Anything else from a phone ends its connection, with one of the close
-// codes below and a reason it can show.
+// codes below and a reason it can show. A wrong join code, and a wait after
+// too many, are said the same way (the WebSocket opened, then closed with
+// kWrongCode or kWait): a page cannot read the status of a refused upgrade.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,8 @@ constexpr uint16_t kTooBig = 1009;        // above kMaxPhoneMessageBytes (sent b
 constexpr uint16_t kGoingAway = 1001;     // the program stops
 constexpr uint16_t kFull = 1013;          // every phone place is taken ("try again later")
 constexpr uint16_t kReplaced = 4000;      // the same page connected again elsewhere
+constexpr uint16_t kWrongCode = 4001;     // the join code is wrong (or missing)
+constexpr uint16_t kWait = 4002;          // too many wrong codes: the code is not checked for a while
 }  // namespace close_code
 
 }  // namespace frontend::buzzers

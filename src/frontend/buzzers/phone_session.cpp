@@ -54,6 +54,7 @@ PhoneSession::PhoneSession(BuzzerServer::Hub& hub, boost::asio::ip::tcp::socket 
 }
 
 PhoneSession::~PhoneSession() {
+  if (refused_) --hub_.refused_sockets;
   --hub_.open_sockets;
   hub_.sockets.erase(this);
 }
@@ -89,6 +90,18 @@ void PhoneSession::start(beast::http::request<beast::http::empty_body> upgrade) 
   ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
     if (ec || self->hub_.stopping) return;
     self->hub_.admit(self);
+  });
+}
+
+void PhoneSession::refuse(beast::http::request<beast::http::empty_body> upgrade, uint16_t code, std::string reason) {
+  refused_ = true;
+  ++hub_.refused_sockets;
+  websocket::stream_base::timeout t = phone_timeouts();
+  t.handshake_timeout = std::chrono::seconds(1);  // its answer to the close is not waited for long
+  ws_.set_option(t);
+  ws_.async_accept(upgrade, [self = shared_from_this(), code, reason = std::move(reason)](beast::error_code ec) {
+    if (ec || self->hub_.stopping) return;
+    self->close(code, reason);
   });
 }
 
@@ -196,9 +209,16 @@ void PhoneSession::close(uint16_t code, std::string reason) {
   close_reason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
   if (writing_) return;  // write_next sends it once the write is done
   close_sent_ = true;
-  // A phone that never answers the close is let go by the handshake timeout.
-  watch_.cancel();
-  ws_.async_close(close_reason_, [self = shared_from_this()](beast::error_code) { self->hub_.leave(*self); });
+  // A phone that does not answer the close within a second is let go: one
+  // that floods would have the server read through all it sent first.
+  watch_.expires_after(std::chrono::seconds(1));
+  watch_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->abort();
+  });
+  ws_.async_close(close_reason_, [self = shared_from_this()](beast::error_code) {
+    self->watch_.cancel();
+    self->hub_.leave(*self);
+  });
 }
 
 }  // namespace frontend::buzzers

@@ -27,6 +27,10 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
 
   // Completes the WebSocket handshake of `upgrade`, then asks to be admitted.
   void start(boost::beast::http::request<boost::beast::http::empty_body> upgrade);
+  // Completes the handshake only to close at once with `code` and `reason`:
+  // a refusal the page can read.
+  void refuse(boost::beast::http::request<boost::beast::http::empty_body> upgrade, uint16_t code,
+              std::string reason);
   // Admitted: its buzzer code; it starts reading presses.
   void admitted(uint8_t code);
 
@@ -68,6 +72,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   bool writing_ = false;
   bool closing_ = false;     // asked; the close goes once no write is under way
   bool close_sent_ = false;
+  bool refused_ = false;
   boost::beast::websocket::close_reason close_reason_;
 };
 

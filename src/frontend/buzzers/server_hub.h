@@ -33,6 +33,9 @@ constexpr int kMaxPages = 32;
 constexpr int kMaxPagesPerAddress = 6;
 // Phones' WebSockets at once: admitted, refused (being told why) or closing.
 constexpr int kMaxPhoneSockets = 48;
+// Of those, refused ones being told why; beyond it, the refusal is a bare
+// HTTP status, so that wrong codes cannot take the phones' places.
+constexpr int kMaxRefusedSockets = 8;
 
 struct BuzzerServer::Hub {
   Hub(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener);
@@ -79,6 +82,7 @@ struct BuzzerServer::Hub {
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   std::set<HttpSession*> pages;                // connections still speaking HTTP
   uint64_t page_serials = 0;
+  int refused_sockets = 0;
   std::set<PhoneSession*> sockets;             // every phone's, admitted or not
 
   // Last, so that it goes first: the connections its handlers still hold
