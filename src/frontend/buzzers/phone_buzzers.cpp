@@ -19,8 +19,7 @@ void PhoneBuzzers::announce(std::FILE* out) const {
     for (const LanInterface& i : server_->other_addresses()) {
       others += (others.empty() ? "" : ", ") + i.name + " " + i.address;
     }
-    std::fprintf(out, "(other addresses of this machine: %s; --buzzers-bind ADDRESS serves one)
-", others.c_str());
+    std::fprintf(out, "(other addresses of this machine: %s; --buzzers-bind ADDRESS serves one)\n", others.c_str());
   }
   std::fputs(qr_text(qr_).c_str(), out);
   std::fflush(out);
