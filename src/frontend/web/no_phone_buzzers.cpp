@@ -11,7 +11,7 @@ struct BuzzerServer::Hub {};
 
 BuzzerServer::~BuzzerServer() = default;
 
-PhoneBuzzers::PhoneBuzzers(ServerConfig, pc::Keyboard&, CodePool&) {
+PhoneBuzzers::PhoneBuzzers(ServerConfig, pc::Keyboard&, CodePool& codes) : codes_(codes) {
   throw std::runtime_error("phones as buzzers need the native program (this build has no server)");
 }
 
