@@ -15,8 +15,8 @@ using Clock = JoinGuard::Clock;
 const Clock::time_point t0{};
 
 struct BackOffRow {
-  int failures;             // wrong codes from one address, each as soon as it may
-  Clock::duration waits;    // then, before the next is checked
+  int failures;           // wrong codes from one address, each as soon as it may
+  Clock::duration waits;  // then, before the next is checked
 };
 
 const BackOffRow kBackOffRows[] = {

@@ -11,8 +11,7 @@
 namespace frontend::buzzers {
 namespace {
 
-const std::string kHeading =
-    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+const std::string kHeading = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 std::string route(const std::string& iface, const std::string& destination, const std::string& flags, int metric,
                   const std::string& mask) {
@@ -28,17 +27,18 @@ struct RouteRow {
 
 const RouteRow kRouteRows[] = {
     {"wifi_after_docker",
-     kHeading + route("docker0", "000011AC", "0001", 0, "0000FFFF") + route("wlan0", "00000000", "0003", 600, "00000000") +
-         route("wlan0", "0001A8C0", "0001", 600, "00FFFFFF"),
+     kHeading + route("docker0", "000011AC", "0001", 0, "0000FFFF") +
+         route("wlan0", "00000000", "0003", 600, "00000000") + route("wlan0", "0001A8C0", "0001", 600, "00FFFFFF"),
      "wlan0"},
     {"lowest_metric_wins",
-     kHeading + route("wlan0", "00000000", "0003", 600, "00000000") + route("eth0", "00000000", "0003", 100, "00000000"),
+     kHeading + route("wlan0", "00000000", "0003", 600, "00000000") +
+         route("eth0", "00000000", "0003", 100, "00000000"),
      "eth0"},
     {"a_route_that_is_down", kHeading + route("eth0", "00000000", "0002", 0, "00000000"), std::nullopt},
     {"no_default_route", kHeading + route("docker0", "000011AC", "0001", 0, "0000FFFF"), std::nullopt},
     {"empty", "", std::nullopt},
-    {"garbage_lines", kHeading + "eth0 zz 00 xx\nnot a route at all\n" + route("wlan0", "00000000", "0003", 0, "00000000"),
-     "wlan0"},
+    {"garbage_lines",
+     kHeading + "eth0 zz 00 xx\nnot a route at all\n" + route("wlan0", "00000000", "0003", 0, "00000000"), "wlan0"},
 };
 
 class DefaultRoute : public testing::TestWithParam<RouteRow> {};

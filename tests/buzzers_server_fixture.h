@@ -20,10 +20,10 @@
 namespace frontend::buzzers::testing_fixture {
 
 using testing_support::HttpAnswer;
-using testing_support::PhoneClient;
-using testing_support::PhoneFrom;
 using testing_support::phone_target;
 using testing_support::phone_token;
+using testing_support::PhoneClient;
+using testing_support::PhoneFrom;
 
 inline constexpr const char* kCode = "482915";
 

@@ -24,7 +24,7 @@ struct FrameFloodRow {
 };
 
 std::string never_ending_message() {
-  std::string bytes = empty_frame(0x01);  // text, not final
+  std::string bytes = empty_frame(0x01);                       // text, not final
   for (int i = 0; i < 50000; ++i) bytes += empty_frame(0x00);  // continuations of nothing
   return bytes;
 }

@@ -57,9 +57,8 @@ TEST_F(BuzzerServerTest, WrongCodesFromManyAddressesStopNewcomersButNotPhonesTha
   ASSERT_TRUE(back->open());
   EXPECT_EQ(back->receive(), welcome(1));
   const std::vector<std::string> told = lines();
-  EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& l) {
-    return l.find("too fast") != std::string::npos;
-  }));
+  EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                          [](const std::string& l) { return l.find("too fast") != std::string::npos; }));
 }
 
 }  // namespace

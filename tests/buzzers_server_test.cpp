@@ -130,10 +130,10 @@ TEST_F(BuzzerServerTest, AFloodIsCutToThirtyASecondAndCountedWhileAnotherPhoneLo
 
 struct MisbehaviourRow {
   const char* name;
-  std::vector<std::string> text;    // sent as text messages
-  std::string binary;               // then this as a binary message, if any
+  std::vector<std::string> text;  // sent as text messages
+  std::string binary;             // then this as a binary message, if any
   int close_code;
-  std::string reason;               // empty: any
+  std::string reason;  // empty: any
   uint64_t presses_delivered;
 };
 

@@ -34,8 +34,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void on_read(boost::beast::error_code ec);
   // Refuses a phone's upgrade with a close code and reason its page can
   // read, or, with too many refused at once, with the HTTP `status`.
-  void refuse_phone(boost::beast::http::request<boost::beast::http::empty_body> request, uint16_t code,
-                    unsigned status, std::string reason);
+  void refuse_phone(boost::beast::http::request<boost::beast::http::empty_body> request, uint16_t code, unsigned status,
+                    std::string reason);
   void respond(unsigned status, std::string content_type, std::string body);
 
   BuzzerServer::Hub& hub_;

@@ -26,9 +26,9 @@ constexpr std::size_t kMaxPhoneMessageBytes = 128;
 
 struct JoinCheck {
   bool ok = false;
-  std::string token;        // when ok, or refused for its code only
-  int http_status = 0;      // when refused: 400, 403 or 404
-  std::string refusal;      // when refused: said in the response
+  std::string token;    // when ok, or refused for its code only
+  int http_status = 0;  // when refused: 400, 403 or 404
+  std::string refusal;  // when refused: said in the response
 };
 
 // Checks the target of a WebSocket upgrade ("/ws?code=...&token=...")
@@ -59,15 +59,15 @@ std::string player_message(int player_number, Rgb colour);
 
 // Close codes (RFC 6455 and the private range 4000-4999) and their reasons.
 namespace close_code {
-constexpr uint16_t kUnsupported = 1003;   // a binary message, or a message of no known kind
-constexpr uint16_t kMalformed = 1007;     // not JSON (invalid UTF-8 gets it from the library)
-constexpr uint16_t kPolicy = 1008;        // too many messages
-constexpr uint16_t kTooBig = 1009;        // above kMaxPhoneMessageBytes (sent by the library)
-constexpr uint16_t kGoingAway = 1001;     // the program stops
-constexpr uint16_t kFull = 1013;          // every phone place is taken ("try again later")
-constexpr uint16_t kReplaced = 4000;      // the same page connected again elsewhere
-constexpr uint16_t kWrongCode = 4001;     // the join code is wrong (or missing)
-constexpr uint16_t kWait = 4002;          // too many wrong codes: the code is not checked for a while
+constexpr uint16_t kUnsupported = 1003;  // a binary message, or a message of no known kind
+constexpr uint16_t kMalformed = 1007;    // not JSON (invalid UTF-8 gets it from the library)
+constexpr uint16_t kPolicy = 1008;       // too many messages
+constexpr uint16_t kTooBig = 1009;       // above kMaxPhoneMessageBytes (sent by the library)
+constexpr uint16_t kGoingAway = 1001;    // the program stops
+constexpr uint16_t kFull = 1013;         // every phone place is taken ("try again later")
+constexpr uint16_t kReplaced = 4000;     // the same page connected again elsewhere
+constexpr uint16_t kWrongCode = 4001;    // the join code is wrong (or missing)
+constexpr uint16_t kWait = 4002;         // too many wrong codes: the code is not checked for a while
 }  // namespace close_code
 
 }  // namespace frontend::buzzers

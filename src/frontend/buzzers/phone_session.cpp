@@ -1,9 +1,9 @@
 #include "frontend/buzzers/phone_session.h"
 
-#include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/websocket/stream.hpp>
 #include <algorithm>
 #include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 
 #include "frontend/buzzers/server_hub.h"
@@ -130,8 +130,8 @@ void PhoneSession::on_read(beast::error_code ec) {
   if (ec) {
     // A message too large, text that is not UTF-8, a broken frame: the
     // library has closed the connection with the matching code already.
-    const bool broke_protocol =
-        ec.category() == make_error_code(websocket::error::closed).category() && ec != websocket::error::closed;
+    const bool broke_protocol = ec.category() == make_error_code(websocket::error::closed).category() &&
+                                ec != websocket::error::closed;
     if (broke_protocol && !closing_) hub_.count_disconnected();
     watch_.cancel();
     hub_.leave(*this);

@@ -1,11 +1,11 @@
 // One phone's WebSocket: its presses in, the server's few messages out.
 #pragma once
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/basic_stream.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/websocket/stream.hpp>
@@ -29,8 +29,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   void start(boost::beast::http::request<boost::beast::http::empty_body> upgrade);
   // Completes the handshake only to close at once with `code` and `reason`:
   // a refusal the page can read.
-  void refuse(boost::beast::http::request<boost::beast::http::empty_body> upgrade, uint16_t code,
-              std::string reason);
+  void refuse(boost::beast::http::request<boost::beast::http::empty_body> upgrade, uint16_t code, std::string reason);
   // Admitted: its buzzer code; it starts reading presses.
   void admitted(uint8_t code);
 
@@ -63,14 +62,14 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   std::optional<uint8_t> code_;
   RateWindow presses_;
   RateWindow messages_;
-  RateWindow controls_;      // pings, pongs: frames that are no message
-  uint64_t accounted_ = 0;   // bytes read that made whole messages and controls
+  RateWindow controls_;     // pings, pongs: frames that are no message
+  uint64_t accounted_ = 0;  // bytes read that made whole messages and controls
   uint64_t messages_taken_ = 0;
   uint64_t messages_at_watch_ = 0;
   bool unfinished_at_watch_ = false;
   std::deque<std::string> outbox_;
   bool writing_ = false;
-  bool closing_ = false;     // asked; the close goes once no write is under way
+  bool closing_ = false;  // asked; the close goes once no write is under way
   bool close_sent_ = false;
   bool refused_ = false;
   boost::beast::websocket::close_reason close_reason_;

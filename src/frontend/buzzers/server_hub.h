@@ -2,10 +2,10 @@
 // server's thread (but for the counts, read from any thread under a lock).
 #pragma once
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,12 +78,12 @@ struct BuzzerServer::Hub {
   bool stopping = false;
   std::atomic<int> open_sockets = 0;
   JoinGuard join_guard;
-  std::map<uint8_t, std::string> assignments;  // code -> its "player" message
+  std::map<uint8_t, std::string> assignments;               // code -> its "player" message
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
-  std::set<HttpSession*> pages;                // connections still speaking HTTP
+  std::set<HttpSession*> pages;                             // connections still speaking HTTP
   uint64_t page_serials = 0;
   int refused_sockets = 0;
-  std::set<PhoneSession*> sockets;             // every phone's, admitted or not
+  std::set<PhoneSession*> sockets;  // every phone's, admitted or not
 
   // Last, so that it goes first: the connections its handlers still hold
   // close while the records above are alive.
