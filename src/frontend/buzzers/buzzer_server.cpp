@@ -149,6 +149,7 @@ void BuzzerServer::Hub::leave(const PhoneSession& phone) {
   if (!code) return;
   const auto it = phones.find(*code);
   if (it == phones.end() || it->second.get() != &phone) return;  // replaced, or gone already
+  const std::shared_ptr<PhoneSession> keep = it->second;  // `phone` may be this last holder's
   phones.erase(it);
   codes.release("phone:" + phone.token());
   std::lock_guard lock(stats_mutex);
