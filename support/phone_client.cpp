@@ -53,8 +53,16 @@ boost::system::error_code PhoneClient::run(Operation operation) {
   return result;
 }
 
-PhoneClient::PhoneClient(uint16_t port, const std::string& target) {
+PhoneClient::PhoneClient(uint16_t port, const std::string& target, const PhoneFrom& from) {
   const tcp::endpoint server(net::ip::make_address("127.0.0.1"), port);
+  boost::system::error_code bind_ec;
+  beast::get_lowest_layer(ws_).open(tcp::v4(), bind_ec);
+  beast::get_lowest_layer(ws_).bind(tcp::endpoint(net::ip::make_address(from.address), 0), bind_ec);
+  if (bind_ec) return;
+  if (from.origin) {
+    ws_.set_option(websocket::stream_base::decorator(
+        [origin = *from.origin](websocket::request_type& request) { request.set(http::field::origin, origin); }));
+  }
   if (run([&](auto handler) { beast::get_lowest_layer(ws_).async_connect(server, handler); })) return;
   // As browsers do for WebSockets: each small message goes at once.
   beast::get_lowest_layer(ws_).set_option(tcp::no_delay(true));
@@ -85,6 +93,18 @@ std::optional<std::string> PhoneClient::receive() {
   return beast::buffers_to_string(buffer_.data());
 }
 
+bool PhoneClient::send_raw(std::string_view bytes) {
+  return !run([&](auto handler) {
+    net::async_write(beast::get_lowest_layer(ws_), net::buffer(bytes.data(), bytes.size()), handler);
+  });
+}
+
+int PhoneClient::closed_code() const { return ws_.reason().code; }
+
+bool PhoneClient::ping() {
+  return !run([&](auto handler) { ws_.async_ping({}, handler); });
+}
+
 PhoneClient::Closed PhoneClient::wait_closed() {
   for (;;) {
     buffer_.clear();
@@ -101,11 +121,14 @@ void PhoneClient::close() {
   run([&](auto handler) { ws_.async_close(websocket::close_code::normal, handler); });
 }
 
-HttpAnswer http_request(uint16_t port, const std::string& request) {
+HttpAnswer http_request(uint16_t port, const std::string& request, const std::string& from) {
   net::io_context io;
   tcp::socket socket(io);
   HttpAnswer answer;
   boost::system::error_code ec;
+  socket.open(tcp::v4(), ec);
+  socket.bind(tcp::endpoint(net::ip::make_address(from), 0), ec);
+  if (ec) return answer;
   socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
   if (ec) return answer;
   net::write(socket, net::buffer(request), ec);

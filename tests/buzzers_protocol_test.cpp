@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/buzzers/phone_protocol.h"
 
@@ -34,6 +36,36 @@ const JoinRow kJoinRows[] = {
     {"other_path", std::string("/socket?code=482915&token=") + kToken, 404},
     {"root", "/", 404},
 };
+
+struct OriginRow {
+  const char* name;
+  std::optional<std::string_view> origin;
+  std::string_view host;
+  bool allowed;
+};
+
+const OriginRow kOriginRows[] = {
+    {"native_client_sends_none", std::nullopt, "192.168.1.20:8079", true},
+    {"the_page_itself", "http://192.168.1.20:8079", "192.168.1.20:8079", true},
+    {"letters_in_any_case", "HTTP://Party.Local:8079", "party.local:8079", true},
+    {"behind_tls", "https://192.168.1.20:8079", "192.168.1.20:8079", true},
+    {"another_site", "http://evil.example", "192.168.1.20:8079", false},
+    {"another_port", "http://192.168.1.20:8080", "192.168.1.20:8079", false},
+    {"a_longer_host", "http://192.168.1.20:80790", "192.168.1.20:8079", false},
+    {"opaque_origin", "null", "192.168.1.20:8079", false},
+    {"empty_origin", "", "192.168.1.20:8079", false},
+    {"no_host", "http://192.168.1.20:8079", "", false},
+    {"other_scheme", "file://192.168.1.20:8079", "192.168.1.20:8079", false},
+};
+
+class OriginTable : public testing::TestWithParam<OriginRow> {};
+
+TEST_P(OriginTable, TakesOnlyThePagesOwnOriginOrNone) {
+  EXPECT_EQ(origin_allowed(GetParam().origin, GetParam().host), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, OriginTable, testing::ValuesIn(kOriginRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class JoinCheckTable : public testing::TestWithParam<JoinRow> {};
 

@@ -42,5 +42,17 @@ TEST(RateWindow, SlidesRatherThanResetsOnTheSecond) {
   EXPECT_TRUE(window.allow(t0 + 1900ms));
 }
 
+TEST(RateWindow, SaysHowLongUntilTheNextEventWouldBeLetThrough) {
+  RateWindow window(2, 1s);
+  const Clock::time_point t0{};
+  EXPECT_EQ(window.wait(t0), 0ms);
+  window.allow(t0);
+  EXPECT_EQ(window.wait(t0 + 100ms), 0ms);
+  window.allow(t0 + 200ms);
+  EXPECT_EQ(window.wait(t0 + 300ms), 700ms);
+  EXPECT_EQ(window.wait(t0 + 1000ms), 0ms);
+  EXPECT_TRUE(window.allow(t0 + 1000ms));
+}
+
 }  // namespace
 }  // namespace frontend::buzzers

@@ -5,76 +5,17 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "frontend/buzzers/buzzer_server.h"
-#include "frontend/buzzers/code_pool.h"
-#include "pc/keyboard.h"
-#include "support/phone_client.h"
+#include "buzzers_server_fixture.h"
 
 namespace frontend::buzzers {
 namespace {
 
-using testing_support::HttpAnswer;
-using testing_support::PhoneClient;
-using testing_support::phone_target;
-using testing_support::phone_token;
-
-constexpr const char* kCode = "482915";
-
-std::string welcome(int buzzer) { return R"({"buzzer":)" + std::to_string(buzzer) + R"(,"t":"welcome"})"; }
-
-class BuzzerServerTest : public testing::Test {
- protected:
-  BuzzerServerTest() : server_(config(), keyboard_, codes_) {}
-
-  static ServerConfig config() {
-    ServerConfig c;
-    c.bind_address = "127.0.0.1";
-    c.port = 0;
-    c.join_code = kCode;
-    c.public_host = "127.0.0.1";
-    return c;
-  }
-
-  std::unique_ptr<PhoneClient> join(int n) {
-    return std::make_unique<PhoneClient>(server_.port(), phone_target(kCode, phone_token(n)));
-  }
-
-  // Waits (a few seconds at most) until the server's counts satisfy `done`.
-  template <class Done>
-  ServerStats wait_for(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    ServerStats s = server_.stats();
-    while (!done(s) && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      s = server_.stats();
-    }
-    return s;
-  }
-
-  // The second bytes of every extended key in the keyboard's queue.
-  std::vector<uint8_t> queued_buzzers() {
-    std::vector<uint8_t> codes;
-    while (keyboard_.queued() >= 2) {
-      EXPECT_EQ(keyboard_.read_key(), 0);
-      codes.push_back(keyboard_.read_key());
-    }
-    return codes;
-  }
-
-  static uint64_t presses_of(const ServerStats& s, uint8_t code) {
-    for (const PhoneCount& c : s.phones) {
-      if (c.code == code) return c.presses;
-    }
-    return 0;
-  }
-
-  pc::Keyboard keyboard_;
-  CodePool codes_{48};
-  BuzzerServer server_;
-};
+using namespace testing_fixture;
 
 TEST_F(BuzzerServerTest, APhoneWithTheCodeJoinsAndItsPressesAreItsBuzzersKey) {
   auto first = join(1);
@@ -105,15 +46,21 @@ TEST_F(BuzzerServerTest, TheAddressShownHoldsTheJoinCode) {
 struct RefusedRow {
   const char* name;
   std::string target;
-  int status;
+  int status;      // of the upgrade's answer: 101 when it opens, only to be closed ...
+  int close_code;  // ... with this code, its reason for the page
 };
 
 class RefusedJoin : public BuzzerServerTest, public testing::WithParamInterface<RefusedRow> {};
 
-TEST_P(RefusedJoin, IsAnsweredWithoutASocketAndNothingReachesTheGame) {
+TEST_P(RefusedJoin, IsToldWhyAndNothingReachesTheGame) {
   PhoneClient phone(server_.port(), GetParam().target);
-  EXPECT_FALSE(phone.open());
+  EXPECT_EQ(phone.open(), GetParam().status == 101);
   EXPECT_EQ(phone.http_status(), GetParam().status);
+  if (phone.open()) {
+    const PhoneClient::Closed closed = phone.wait_closed();
+    EXPECT_EQ(closed.code, GetParam().close_code);
+    EXPECT_EQ(closed.reason, "The join code is wrong");
+  }
   const ServerStats s = server_.stats();
   EXPECT_EQ(s.connected, 0);
   EXPECT_EQ(s.refused_join, 1u);
@@ -121,14 +68,43 @@ TEST_P(RefusedJoin, IsAnsweredWithoutASocketAndNothingReachesTheGame) {
 }
 
 const RefusedRow kRefusedRows[] = {
-    {"no_code", "/ws?token=" + phone_token(1), 403},
-    {"wrong_code", phone_target("482916", phone_token(1)), 403},
-    {"no_token", std::string("/ws?code=") + kCode, 400},
-    {"bad_token", phone_target(kCode, "short"), 400},
-    {"other_path", "/chat?code=482915&token=" + phone_token(1), 404},
+    {"no_code", "/ws?token=" + phone_token(1), 101, 4001},
+    {"wrong_code", phone_target("482916", phone_token(1)), 101, 4001},
+    {"no_token", std::string("/ws?code=") + kCode, 400, 0},
+    {"bad_token", phone_target(kCode, "short"), 400, 0},
+    {"other_path", "/chat?code=482915&token=" + phone_token(1), 404, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Phones, RefusedJoin, testing::ValuesIn(kRefusedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OriginJoinRow {
+  const char* name;
+  std::optional<std::string> origin;
+  bool joins;
+};
+
+const OriginJoinRow kOriginJoinRows[] = {
+    {"native_client_without_origin", std::nullopt, true},
+    {"the_page_itself", "http://127.0.0.1", true},
+    {"another_site", "http://party-crasher.example", false},
+    {"opaque", "null", false},
+};
+
+class OriginJoin : public BuzzerServerTest, public testing::WithParamInterface<OriginJoinRow> {};
+
+TEST_P(OriginJoin, OnlyThePagesOwnOriginOrNoneJoins) {
+  PhoneClient phone(server_.port(), phone_target(kCode, phone_token(1)), {"127.0.0.1", GetParam().origin});
+  EXPECT_EQ(phone.open(), GetParam().joins);
+  const ServerStats s = wait_for([](const ServerStats& st) { return st.connected + st.refused_origin == 1; });
+  EXPECT_EQ(s.connected, GetParam().joins ? 1 : 0);
+  EXPECT_EQ(s.refused_origin, GetParam().joins ? 0u : 1u);
+  if (!GetParam().joins) {
+    EXPECT_EQ(phone.http_status(), 403);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, OriginJoin, testing::ValuesIn(kOriginJoinRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuzzerServerTest, AFloodIsCutToThirtyASecondAndCountedWhileAnotherPhoneLosesNothing) {
@@ -154,10 +130,10 @@ TEST_F(BuzzerServerTest, AFloodIsCutToThirtyASecondAndCountedWhileAnotherPhoneLo
 
 struct MisbehaviourRow {
   const char* name;
-  std::vector<std::string> text;    // sent as text messages
-  std::string binary;               // then this as a binary message, if any
+  std::vector<std::string> text;  // sent as text messages
+  std::string binary;             // then this as a binary message, if any
   int close_code;
-  std::string reason;               // empty: any
+  std::string reason;  // empty: any
   uint64_t presses_delivered;
 };
 
@@ -214,7 +190,7 @@ TEST_F(BuzzerServerTest, TheTwentyFirstPhoneIsToldThePartyIsFull) {
   ASSERT_TRUE(extra->open());
   const PhoneClient::Closed closed = extra->wait_closed();
   EXPECT_EQ(closed.code, 1013);
-  EXPECT_EQ(closed.reason, "the party is full: 20 phones");
+  EXPECT_EQ(closed.reason, "The party is full: 20 phones");
   ServerStats s = server_.stats();
   EXPECT_EQ(s.connected, 20);
   EXPECT_EQ(s.refused_full, 1u);
@@ -312,23 +288,6 @@ TEST_F(BuzzerServerTest, StopsWithAGoodbyeAndNoLongerListens) {
   EXPECT_EQ(closed.code, 1001);
   EXPECT_EQ(closed.reason, "the game has ended");
   EXPECT_FALSE(PhoneClient(port, phone_target(kCode, phone_token(2))).open());
-}
-
-TEST_F(BuzzerServerTest, SocketsBeyondTheLimitAreClosedAtOnce) {
-  // 64 connections that never say anything hold every place ...
-  boost::asio::io_context io;
-  std::vector<boost::asio::ip::tcp::socket> sockets;
-  const boost::asio::ip::tcp::endpoint server(boost::asio::ip::make_address("127.0.0.1"), server_.port());
-  for (int i = 0; i < 64; ++i) {
-    sockets.emplace_back(io);
-    sockets.back().connect(server);
-  }
-  ASSERT_EQ(wait_for([](const ServerStats& st) { return st.sockets == 64; }).sockets, 64);
-  // ... so the next is closed, and counted.
-  const HttpAnswer answer = testing_support::http_request(server_.port(), "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(answer.status, 0);
-  EXPECT_GE(server_.stats().refused_busy, 1u);
-  sockets.clear();
 }
 
 }  // namespace

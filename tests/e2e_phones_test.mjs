@@ -90,8 +90,8 @@ try {
     flood.onopen = () => { for (let i = 0; i < 500; ++i) flood.send('{"t":"press"}'); };
     return Promise.all([closed(noCode), closed(garbage), closed(flood)]);
   }, url);
-  if (turnedAway[0] !== 1006 || turnedAway[1] !== 1007 || turnedAway[2] !== 1008) {
-    fail("expected the probes closed with 1006, 1007 and 1008, got " + turnedAway);
+  if (turnedAway[0] !== 4001 || turnedAway[1] !== 1007 || turnedAway[2] !== 1008) {
+    fail("expected the probes closed with 4001 (no code), 1007 and 1008, got " + turnedAway);
   }
 
   // The race: everyone to one hit of the line, then past the first second

@@ -59,6 +59,12 @@ const KeyCase kKeys[] = {
     {"UnknownScanCode", 0x9F, true, "Ext 9Fh"},
     {"FirstBuzzer", 0xB0, true, "Buzzer1"},
     {"LastBuzzer", 0xDF, true, "Buzzer48"},
+    // A saved setup keeps the byte alone: still the buzzer, not a box piece.
+    {"FirstBuzzerFromASetup", 0xB0, false, "Buzzer1"},
+    {"TwentiethBuzzerFromASetup", 0xC3, false, "Buzzer20"},
+    {"LastBuzzerFromASetup", 0xDF, false, "Buzzer48"},
+    {"GuillemetBeforeTheBuzzers", 0xAF, false, "\xC2\xBB"},
+    {"GreekAfterTheBuzzers", 0xE0, false, "\xCE\xB1"},
     {"Blank", 0xFF, false, "Code FFh"},
 };
 // clang-format on

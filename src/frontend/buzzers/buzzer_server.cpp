@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
 #include <future>
@@ -40,16 +41,43 @@ void BuzzerServer::Hub::accept() {
       });
       return;
     }
-    if (open_sockets >= kMaxSockets) {
-      std::lock_guard lock(stats_mutex);
-      ++stats.refused_busy;  // the socket closes as it goes
-    } else {
+    boost::system::error_code endpoint_ec;
+    const auto peer = socket.remote_endpoint(endpoint_ec);
+    if (!endpoint_ec) {
+      std::string address = peer.address().to_string();
+      make_room_for_page(address);
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(*this, std::move(socket))->start();
+      std::make_shared<HttpSession>(*this, std::move(socket), std::move(address))->start();
     }
     accept();
   });
+}
+
+void BuzzerServer::Hub::make_room_for_page(const std::string& address) {
+  std::map<std::string, std::vector<HttpSession*>> by_address;  // oldest first
+  int open = 0;
+  for (HttpSession* page : pages) {
+    if (page->evicted()) continue;
+    ++open;
+    by_address[page->address()].push_back(page);
+  }
+  for (auto& [from, list] : by_address) {
+    std::sort(list.begin(), list.end(), [](HttpSession* a, HttpSession* b) { return a->serial() < b->serial(); });
+  }
+  const std::vector<HttpSession*>* victims = nullptr;
+  if (const auto own = by_address.find(address);
+      own != by_address.end() && static_cast<int>(own->second.size()) >= kMaxPagesPerAddress) {
+    victims = &own->second;
+  } else if (open >= kMaxPages) {
+    for (const auto& [from, list] : by_address) {
+      if (victims == nullptr || list.size() > victims->size()) victims = &list;
+    }
+  }
+  if (victims == nullptr) return;
+  victims->front()->evict();
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_busy;
 }
 
 void BuzzerServer::Hub::begin_stop() {
@@ -72,14 +100,21 @@ void BuzzerServer::Hub::admit(const std::shared_ptr<PhoneSession>& phone) {
       break;
     }
   }
-  std::optional<uint8_t> code;
-  if (static_cast<int>(phones.size()) < config.max_phones) code = codes.claim(identity);
-  if (!code) {
-    {
-      std::lock_guard lock(stats_mutex);
-      ++stats.refused_full;
+  // The places go to players first: a player's phone coming in when every
+  // place is taken sends away a phone that is nobody's key.
+  std::optional<uint8_t> code = codes.peek(identity);
+  if (code && static_cast<int>(phones.size()) >= config.max_phones) {
+    const auto idle = codes.is_players(*code) ? idle_phone() : phones.end();
+    if (idle == phones.end()) {
+      code.reset();
+    } else {
+      refuse_full(*idle->second);
+      leave(*idle->second);
     }
-    phone->close(close_code::kFull, "the party is full: " + std::to_string(config.max_phones) + " phones");
+  }
+  if (code) code = codes.claim(identity);
+  if (!code) {
+    refuse_full(*phone);
     return;
   }
   phones[*code] = phone;
@@ -93,11 +128,28 @@ void BuzzerServer::Hub::admit(const std::shared_ptr<PhoneSession>& phone) {
   if (const auto it = assignments.find(*code); it != assignments.end()) phone->send(it->second);
 }
 
+std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator BuzzerServer::Hub::idle_phone() {
+  // Of the phones that are no player's key, the one of the highest buzzer number.
+  for (auto it = phones.rbegin(); it != phones.rend(); ++it) {
+    if (!codes.is_players(it->first)) return std::prev(it.base());
+  }
+  return phones.end();
+}
+
+void BuzzerServer::Hub::refuse_full(PhoneSession& phone) {
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.refused_full;
+  }
+  phone.close(close_code::kFull, "The party is full: " + std::to_string(config.max_phones) + " phones");
+}
+
 void BuzzerServer::Hub::leave(const PhoneSession& phone) {
   const auto code = phone.code();
   if (!code) return;
   const auto it = phones.find(*code);
   if (it == phones.end() || it->second.get() != &phone) return;  // replaced, or gone already
+  const std::shared_ptr<PhoneSession> keep = it->second;  // `phone` may be this last holder's
   phones.erase(it);
   codes.release("phone:" + phone.token());
   std::lock_guard lock(stats_mutex);
@@ -126,6 +178,30 @@ void BuzzerServer::Hub::count_refused_join() {
   ++stats.refused_join;
 }
 
+void BuzzerServer::Hub::count_refused_origin() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_origin;
+}
+
+void BuzzerServer::Hub::count_refused_busy() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_busy;
+}
+
+void BuzzerServer::Hub::count_refused_wait() {
+  std::lock_guard lock(stats_mutex);
+  ++stats.refused_wait;
+}
+
+void BuzzerServer::Hub::wrong_code(const std::string& address, std::chrono::steady_clock::time_point now) {
+  const std::optional<std::string> line = join_guard.failed(address, now);
+  {
+    std::lock_guard lock(stats_mutex);
+    ++stats.wrong_codes;
+  }
+  if (line && config.report) config.report(*line);
+}
+
 void BuzzerServer::Hub::count_disconnected() {
   std::lock_guard lock(stats_mutex);
   ++stats.disconnected;
@@ -141,8 +217,14 @@ PhoneCount& BuzzerServer::Hub::count_of(uint8_t code) {
 
 BuzzerServer::BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener) {
   if (config.join_code.empty()) config.join_code = make_join_code();
-  if (config.public_host.empty()) config.public_host = lan_address();
+  std::vector<LanInterface> others;
+  if (config.public_host.empty()) {
+    LanAddresses addresses = lan_addresses();
+    config.public_host = addresses.chosen;
+    others = std::move(addresses.others);
+  }
   hub_ = std::make_unique<Hub>(std::move(config), keyboard, codes, std::move(listener));
+  hub_->other_addresses = std::move(others);
   Hub& hub = *hub_;
   try {
     const tcp::endpoint endpoint(net::ip::make_address(hub.config.bind_address), hub.config.port);
@@ -186,6 +268,8 @@ void BuzzerServer::stop() {
   for (PhoneSession* phone : hub.sockets) phone->abort();
   for (HttpSession* page : hub.pages) page->abort();
 }
+
+const std::vector<LanInterface>& BuzzerServer::other_addresses() const { return hub_->other_addresses; }
 
 uint16_t BuzzerServer::port() const { return hub_->config.port; }
 

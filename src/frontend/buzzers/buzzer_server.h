@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/buzzers/lan_address.h"
 #include "frontend/buzzers/phone_protocol.h"
 
 namespace pc {
@@ -32,8 +33,11 @@ struct ServerConfig {
   std::string bind_address = "0.0.0.0";  // every interface; tests give 127.0.0.1
   uint16_t port = 8079;                  // 0: a free port, chosen by the system
   int max_phones = 20;
-  std::string join_code;                 // empty: a new random one
-  std::string public_host;               // the host in the address shown; empty: lan_address()
+  std::string join_code;    // empty: a new random one
+  std::string public_host;  // the host in the address shown; empty: lan_addresses()
+  // Told lines worth the host's attention (wrong join codes), on the
+  // server's thread; none by default.
+  std::function<void(const std::string& line)> report;
 };
 
 // Per-phone presses a second beyond which they are dropped (a person mashes
@@ -49,14 +53,17 @@ struct PhoneCount {
 };
 
 struct ServerStats {
-  int sockets = 0;              // open: phones, and pages being fetched
-  int connected = 0;            // phones
+  int sockets = 0;    // open: phones, and pages being fetched
+  int connected = 0;  // phones
   uint64_t presses = 0;
   uint64_t dropped = 0;
-  uint64_t refused_join = 0;    // upgrade without the join code or a token
-  uint64_t refused_full = 0;    // closed at once: every phone place taken
-  uint64_t refused_busy = 0;    // sockets beyond the server's limit
-  uint64_t disconnected = 0;    // closed for a wrong, malformed, large or excess message
+  uint64_t refused_join = 0;       // upgrade without the join code or a token
+  uint64_t wrong_codes = 0;        // of those, a wrong join code (or none): what a host may show
+  uint64_t refused_wait = 0;       // not checked: its address, or every newcomer, must wait
+  uint64_t refused_origin = 0;     // upgrade from another site's page
+  uint64_t refused_full = 0;       // closed at once: every phone place taken
+  uint64_t refused_busy = 0;       // connections closed for room: unfinished requests, phones beyond the limit
+  uint64_t disconnected = 0;       // closed for a wrong, malformed, large or excess message
   std::vector<PhoneCount> phones;  // by code, every phone that has joined
 };
 
@@ -77,6 +84,9 @@ class BuzzerServer {
   const std::string& join_code() const;
   // The page's address with the join code: what the QR code holds.
   std::string url() const;
+  // The machine's other addresses, when the one shown was chosen for the
+  // host (no --buzzers-bind): phones on another network reach one of them.
+  const std::vector<LanInterface>& other_addresses() const;
 
   // Tells the phone holding `code` (now, or when it comes back) whose key it is.
   void assign(uint8_t code, int player_number, Rgb colour);

@@ -3,16 +3,26 @@
 #include <unistd.h>
 
 #include "frontend/keys/buzzer_codes.h"
+#include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/player_colours.h"
 
 namespace frontend::buzzers {
 
 PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes)
-    : server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes)), qr_(make_qr(server_->url())) {}
+    : codes_(codes),
+      server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes)),
+      qr_(make_qr(server_->url())) {}
 
 void PhoneBuzzers::announce(std::FILE* out) const {
   std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n",
                server_->url().c_str(), server_->join_code().c_str(), static_cast<unsigned>(server_->port()), server_->max_phones());
+  if (!server_->other_addresses().empty()) {
+    std::string others;
+    for (const LanInterface& i : server_->other_addresses()) {
+      others += (others.empty() ? "" : ", ") + i.name + " " + i.address;
+    }
+    std::fprintf(out, "(other addresses of this machine: %s; --buzzers-bind ADDRESS serves one)\n", others.c_str());
+  }
   // A terminal gets the code in colours of its own, whatever its theme.
   const bool terminal = isatty(fileno(out)) != 0;
   std::fputs((terminal ? qr_terminal_text(qr_) : qr_text(qr_)).c_str(), out);
@@ -20,6 +30,8 @@ void PhoneBuzzers::announce(std::FILE* out) const {
 }
 
 void PhoneBuzzers::assign_players(const std::vector<uint8_t>& keys) {
+  // A player's phone that drops (its lock screen) finds its code waiting.
+  codes_.keep_for_players(keys);
   server_->clear_assignments();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (!is_buzzer_code(keys[i])) continue;

@@ -24,12 +24,14 @@ class PhoneBuzzers {
   const QrCode& qr() const { return qr_; }
 
   // The players' keys in player order, as the game keeps them: each key that
-  // is a buzzer's tells its phone the player's number and colour.
+  // is a buzzer's tells its phone the player's number and colour, and stays
+  // that buzzer's while the setup lasts.
   void assign_players(const std::vector<uint8_t>& keys);
 
   BuzzerServer& server() { return *server_; }
 
  private:
+  CodePool& codes_;
   std::unique_ptr<BuzzerServer> server_;
   QrCode qr_;
 };

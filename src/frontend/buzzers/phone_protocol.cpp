@@ -1,5 +1,6 @@
 #include "frontend/buzzers/phone_protocol.h"
 
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,26 @@ JoinCheck refuse(int status, std::string why) {
 
 }  // namespace
 
+bool origin_allowed(const std::optional<std::string_view>& origin, std::string_view host) {
+  if (!origin) return true;
+  if (host.empty()) return false;
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    }
+    return true;
+  };
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (origin->size() == scheme.size() + host.size() && same(origin->substr(0, scheme.size()), scheme) &&
+        same(origin->substr(scheme.size()), host)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool valid_token(std::string_view token) {
   if (token.size() < 16 || token.size() > 64) return false;
   for (const char c : token) {
@@ -46,8 +67,13 @@ JoinCheck check_join(std::string_view target, std::string_view join_code) {
   if (target.substr(0, q) != "/ws") return refuse(404, "no such place");
   const std::string_view query = q == std::string_view::npos ? std::string_view{} : target.substr(q + 1);
   std::string_view code, token;
-  if (!query_value(query, "code", code) || code != join_code) return refuse(403, "wrong join code");
-  if (!query_value(query, "token", token) || !valid_token(token)) return refuse(400, "no valid token");
+  const bool has_token = query_value(query, "token", token) && valid_token(token);
+  if (!query_value(query, "code", code) || code != join_code) {
+    JoinCheck check = refuse(403, "wrong join code");
+    if (has_token) check.token = std::string(token);
+    return check;
+  }
+  if (!has_token) return refuse(400, "no valid token");
   JoinCheck check;
   check.ok = true;
   check.token = std::string(token);

@@ -1,5 +1,7 @@
 #include "frontend/buzzers/phone_session.h"
 
+#include <algorithm>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
@@ -13,6 +15,16 @@ namespace websocket = beast::websocket;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Control frames a second beyond which a phone is let go: it answers the
+// server's ping every fifteen seconds and sends none of its own.
+constexpr std::size_t kMaxControlsPerSecond = 10;
+// Bytes read that make no whole message yet, beyond which they are frames
+// of nothing: a phone's message is one frame of at most 8 + 128 bytes, and
+// a burst of presses held up on the network is read a few dozen at a time.
+constexpr uint64_t kMaxUnfinishedBytes = 1024;
+// A client's control frame: two bytes of header, four of mask, its payload.
+constexpr uint64_t kControlFrameHeader = 6;
 
 websocket::stream_base::timeout phone_timeouts() {
   websocket::stream_base::timeout t;
@@ -32,16 +44,37 @@ websocket::stream_base::timeout phone_timeouts() {
 PhoneSession::PhoneSession(BuzzerServer::Hub& hub, boost::asio::ip::tcp::socket socket, std::string token)
     : hub_(hub),
       ws_(std::move(socket)),
+      watch_(ws_.get_executor()),
       token_(std::move(token)),
       presses_(kMaxPressesPerSecond, std::chrono::seconds(1)),
-      messages_(kMaxMessagesPerSecond, std::chrono::seconds(1)) {
+      messages_(kMaxMessagesPerSecond, std::chrono::seconds(1)),
+      controls_(kMaxControlsPerSecond, std::chrono::seconds(1)) {
   ++hub_.open_sockets;
   hub_.sockets.insert(this);
 }
 
 PhoneSession::~PhoneSession() {
+  if (refused_) --hub_.refused_sockets;
   --hub_.open_sockets;
   hub_.sockets.erase(this);
+}
+
+void PhoneSession::watch_messages() {
+  watch_.expires_after(std::chrono::seconds(1));
+  watch_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec || self->closing_) return;
+    const uint64_t read = beast::get_lowest_layer(self->ws_).rate_policy().bytes_read();
+    const bool unfinished = read > self->accounted_;
+    const bool stuck = unfinished && self->unfinished_at_watch_ && self->messages_taken_ == self->messages_at_watch_;
+    if (read - std::min(read, self->accounted_) > kMaxUnfinishedBytes || stuck) {
+      self->hub_.count_disconnected();
+      self->close(close_code::kPolicy, "a message that never ends");
+      return;
+    }
+    self->unfinished_at_watch_ = unfinished;
+    self->messages_at_watch_ = self->messages_taken_;
+    self->watch_messages();
+  });
 }
 
 void PhoneSession::abort() {
@@ -60,8 +93,32 @@ void PhoneSession::start(beast::http::request<beast::http::empty_body> upgrade) 
   });
 }
 
+void PhoneSession::refuse(beast::http::request<beast::http::empty_body> upgrade, uint16_t code, std::string reason) {
+  refused_ = true;
+  ++hub_.refused_sockets;
+  websocket::stream_base::timeout t = phone_timeouts();
+  t.handshake_timeout = std::chrono::seconds(1);  // its answer to the close is not waited for long
+  ws_.set_option(t);
+  ws_.async_accept(upgrade, [self = shared_from_this(), code, reason = std::move(reason)](beast::error_code ec) {
+    if (ec || self->hub_.stopping) return;
+    self->close(code, reason);
+  });
+}
+
 void PhoneSession::admitted(uint8_t code) {
   code_ = code;
+  ws_.control_callback([this](websocket::frame_type, beast::string_view payload) {
+    // Called while a read of this session's is under way: it is alive.
+    accounted_ += kControlFrameHeader + payload.size();
+    if (!controls_.allow(Clock::now()) && !closing_) {
+      boost::asio::post(ws_.get_executor(), [self = shared_from_this()] {
+        if (self->closing_) return;
+        self->hub_.count_disconnected();
+        self->close(close_code::kPolicy, "too many pings");
+      });
+    }
+  });
+  watch_messages();
   read();
 }
 
@@ -73,13 +130,16 @@ void PhoneSession::on_read(beast::error_code ec) {
   if (ec) {
     // A message too large, text that is not UTF-8, a broken frame: the
     // library has closed the connection with the matching code already.
-    const bool broke_protocol =
-        ec.category() == make_error_code(websocket::error::closed).category() && ec != websocket::error::closed;
+    const bool broke_protocol = ec.category() == make_error_code(websocket::error::closed).category() &&
+                                ec != websocket::error::closed;
     if (broke_protocol && !closing_) hub_.count_disconnected();
+    watch_.cancel();
     hub_.leave(*this);
     return;
   }
   if (closing_) return;
+  ++messages_taken_;
+  accounted_ = beast::get_lowest_layer(ws_).rate_policy().bytes_read();
   take_message();
   buffer_.clear();
   if (!closing_) read();
@@ -149,8 +209,16 @@ void PhoneSession::close(uint16_t code, std::string reason) {
   close_reason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
   if (writing_) return;  // write_next sends it once the write is done
   close_sent_ = true;
-  // A phone that never answers the close is let go by the handshake timeout.
-  ws_.async_close(close_reason_, [self = shared_from_this()](beast::error_code) { self->hub_.leave(*self); });
+  // A phone that does not answer the close within a second is let go: one
+  // that floods would have the server read through all it sent first.
+  watch_.expires_after(std::chrono::seconds(1));
+  watch_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->abort();
+  });
+  ws_.async_close(close_reason_, [self = shared_from_this()](beast::error_code) {
+    self->watch_.cancel();
+    self->hub_.leave(*self);
+  });
 }
 
 }  // namespace frontend::buzzers

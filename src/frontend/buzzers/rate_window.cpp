@@ -17,4 +17,10 @@ bool RateWindow::allow(Clock::time_point now) {
   return true;
 }
 
+RateWindow::Clock::duration RateWindow::wait(Clock::time_point now) const {
+  if (count_ < times_.size()) return Clock::duration::zero();
+  const Clock::duration since_oldest = now - times_[next_];
+  return since_oldest >= window_ ? Clock::duration::zero() : window_ - since_oldest;
+}
+
 }  // namespace frontend::buzzers

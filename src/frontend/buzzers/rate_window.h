@@ -17,6 +17,8 @@ class RateWindow {
 
   // True, and the event counted, when it keeps within the limit.
   bool allow(Clock::time_point now);
+  // How long until an event would be let through; zero when one would now.
+  Clock::duration wait(Clock::time_point now) const;
 
  private:
   std::vector<Clock::time_point> times_;  // a ring of the last events let through

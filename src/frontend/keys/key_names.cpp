@@ -18,19 +18,19 @@ struct Named {
 // The ASCII codes below 20h, Space and 7Fh that the keyboard gives: the few
 // keys whose code is a control character, and Ctrl with a key.
 constexpr Named kControlKeys[] = {
-    {8, "Backspace"}, {9, "Tab"},     {10, "Ctrl+Enter"}, {13, "Enter"},   {27, "Esc"},
-    {28, "Ctrl+\\"},  {29, "Ctrl+]"}, {30, "Ctrl+6"},     {31, "Ctrl+-"},  {32, "Space"},
-    {127, "Ctrl+Backspace"},
+    {8, "Backspace"}, {9, "Tab"},      {10, "Ctrl+Enter"},      {13, "Enter"},
+    {27, "Esc"},      {28, "Ctrl+\\"}, {29, "Ctrl+]"},          {30, "Ctrl+6"},
+    {31, "Ctrl+-"},   {32, "Space"},   {127, "Ctrl+Backspace"},
 };
 
 // The extended keys of a PC keyboard's BIOS, by scan code, beyond the
 // function keys and Alt combinations worked out below.
 constexpr Named kExtendedKeys[] = {
-    {0x03, "Ctrl+2"},    {0x0F, "Shift+Tab"},  {0x47, "Home"},       {0x48, "Up"},         {0x49, "PgUp"},
-    {0x4B, "Left"},      {0x4D, "Right"},      {0x4F, "End"},        {0x50, "Down"},       {0x51, "PgDn"},
-    {0x52, "Ins"},       {0x53, "Del"},        {0x73, "Ctrl+Left"},  {0x74, "Ctrl+Right"}, {0x75, "Ctrl+End"},
-    {0x76, "Ctrl+PgDn"}, {0x77, "Ctrl+Home"},  {0x82, "Alt+-"},      {0x83, "Alt+="},      {0x84, "Ctrl+PgUp"},
-    {0x8D, "Ctrl+Up"},   {0x91, "Ctrl+Down"},  {0x92, "Ctrl+Ins"},   {0x93, "Ctrl+Del"},
+    {0x03, "Ctrl+2"},    {0x0F, "Shift+Tab"}, {0x47, "Home"},      {0x48, "Up"},         {0x49, "PgUp"},
+    {0x4B, "Left"},      {0x4D, "Right"},     {0x4F, "End"},       {0x50, "Down"},       {0x51, "PgDn"},
+    {0x52, "Ins"},       {0x53, "Del"},       {0x73, "Ctrl+Left"}, {0x74, "Ctrl+Right"}, {0x75, "Ctrl+End"},
+    {0x76, "Ctrl+PgDn"}, {0x77, "Ctrl+Home"}, {0x82, "Alt+-"},     {0x83, "Alt+="},      {0x84, "Ctrl+PgUp"},
+    {0x8D, "Ctrl+Up"},   {0x91, "Ctrl+Down"}, {0x92, "Ctrl+Ins"},  {0x93, "Ctrl+Del"},
 };
 
 // Alt with a letter gives the letter key's scan code: the keyboard's rows.
@@ -76,16 +76,17 @@ std::string extended_name(uint8_t scan) {
       return std::string("Alt+") + row.letters[scan - row.first_scan];
     }
   }
-  // A phone's or a gamepad's press, named as key scripts name it.
-  if (const auto buzzer = buzzers::buzzer_number(scan)) return "Buzzer" + std::to_string(*buzzer + 1);
   return numbered("Ext", scan);
 }
 
 }  // namespace
 
 std::string key_name(pc::KeyCode key) {
-  if (key.is_extended()) return extended_name(key.code());
   const uint8_t code = key.code();
+  // A phone's or a gamepad's press, named as key scripts name it, however
+  // the byte came: a setup file keeps only the byte, and no key types one.
+  if (const auto buzzer = buzzers::buzzer_number(code)) return "Buzzer" + std::to_string(*buzzer + 1);
+  if (key.is_extended()) return extended_name(code);
   for (const Named& k : kControlKeys) {
     if (k.code == code) return k.name;
   }

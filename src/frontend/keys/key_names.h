@@ -8,7 +8,8 @@
 
 namespace frontend {
 
-// A buzzer's code is named as key scripts name it ("Buzzer1"); codes with
+// A buzzer's code (B0h-DFh) is named as key scripts name it ("Buzzer1"),
+// extended or not (a setup file keeps the byte alone); codes with
 // no key of their own are named by their number ("Code 07h", "Ext 9Fh").
 // The name is UTF-8.
 std::string key_name(pc::KeyCode key);

@@ -16,6 +16,9 @@ std::shared_ptr<buzzers::PhoneBuzzers> start_phones(Session& session, std::FILE*
   config.bind_address = setting.bind_address;
   // Bound to one address: that is the one phones reach.
   if (config.bind_address != "0.0.0.0" && config.bind_address != "::") config.public_host = config.bind_address;
+  // Wrong join codes, as the host's reports go by default: the server's
+  // thread may not draw on the game's screen.
+  config.report = [](const std::string& line) { std::fprintf(stderr, "martelo: %s\n", line.c_str()); };
   auto phones = std::make_shared<buzzers::PhoneBuzzers>(config, session.machine().keyboard, session.buzzer_codes());
   phones->announce(out);
   session.on_race_view([seats = buzzers::PlayerSeats([p = phones.get()](const std::vector<uint8_t>& keys) {
