@@ -1,6 +1,7 @@
 # Everyday commands. Each one installs what is missing, configures and builds.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,7 +10,7 @@ CMAKE_FLAGS ?=
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized build deps bench fuzz package clean golden-refresh format web
+.PHONY: run test test-sanitized test-thread build deps bench fuzz package clean golden-refresh format web
 
 run: build
 	./$(BUILD)/martelo $(ARGS)
@@ -20,6 +21,7 @@ test: build
 	$(MAKE) --no-print-directory web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
+	$(MAKE) --no-print-directory test-thread
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The unit and end-to-end tests built with AddressSanitizer and
@@ -35,6 +37,32 @@ test-sanitized: deps
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|e2e_no_display|web_.*)$$'
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys|e2e_no_display)$$'
+
+# The tests that run threads built with ThreadSanitizer, and only the
+# programs they need: the window's keyboard check and icon (in an X server),
+# the terminal's keyboard check and its fallback, the phones' server,
+# the keyboard and the card played from other threads. Every process writes
+# its reports to $(TSAN_BUILD)/tsan (a program a test starts may have its
+# standard error swallowed); any report fails the stage and is shown.
+# tests/tsan.supp keeps out what other libraries do among their own
+# threads, each line with its reason.
+# Left out until the painters stop reading what the game's thread writes
+# (the game's globals for the legend; the video window, read while the game
+# draws): e2e_window, e2e_window_screen, e2e_window_pads,
+# e2e_window_check_keys_buzzers, and the terminal's drawn runs
+# (TerminalSession.DrawsTheRaceAndPutsTheTerminalBack,
+# TerminalSession.WithKeyEventsAHeldKeyIsOnePress,
+# TerminalStop.CtrlZPutsTheTerminalBackAndFgTakesItAgainRedrawn).
+TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|TerminalSession\.KeyCheck.*|BuzzerServerTest\..*|Misbehaviour\..*|PageRequest\..*|RefusedJoin\..*|HeldOutputTest\..*|Keyboard\..*|KeyFlood\..*|Gf1Play\..*|PartySitting\..*)$$
+test-thread: deps
+	cmake -S . -B $(TSAN_BUILD) -DMARTELO_TSAN=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target martelo martelo_tests
+	rm -rf $(TSAN_BUILD)/tsan && mkdir -p $(TSAN_BUILD)/tsan
+	cd $(TSAN_BUILD) && status=0 && \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp log_path=$(abspath $(TSAN_BUILD))/tsan/report" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)' || status=$$?; \
+	  if [ -n "$$(ls tsan)" ]; then cat tsan/*; echo "ThreadSanitizer reports: $(TSAN_BUILD)/tsan"; exit 1; fi; \
+	  exit $$status
 
 # Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
 fuzz: deps
@@ -79,4 +107,4 @@ format: deps
 	find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

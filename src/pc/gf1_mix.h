@@ -9,9 +9,20 @@
 
 #include <cstdint>
 
+// ThreadSanitizer instruments the resolver that picks a clone, which the
+// loader runs before the sanitizer is up: its builds take one version.
+#if defined(__SANITIZE_THREAD__)
+#define MARTELO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MARTELO_THREAD_SANITIZER 1
+#endif
+#endif
+
 // Builds a function twice, for AVX2 and for any processor, the one picked at
 // start-up; only where the compiler can (x86-64 GCC or Clang, not WebAssembly).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__) && \
+    !defined(MARTELO_THREAD_SANITIZER)
 #define MARTELO_GF1_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MARTELO_GF1_CLONES

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,11 +24,14 @@ constexpr auto kProbeTimeout = std::chrono::milliseconds(300);
 
 struct termios g_saved;
 struct termios g_raw;
-volatile std::sig_atomic_t g_changed = 0;
-volatile std::sig_atomic_t g_key_events = 0;
+// Shared by the signal handlers and the thread that takes a stop (the
+// terminal's painter): atomics, lock-free and so safe in a handler too.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> g_changed{0};
+std::atomic<int> g_key_events{0};
 // What a stop (Ctrl+Z) put back, to be taken again on the continue.
-volatile std::sig_atomic_t g_stopped_while_raw = 0;
-volatile std::sig_atomic_t g_stopped_with_key_events = 0;
+std::atomic<int> g_stopped_while_raw{0};
+std::atomic<int> g_stopped_with_key_events{0};
 bool (*volatile g_stop_requested)() = nullptr;
 
 void restore_and_reraise(int sig) {
@@ -114,8 +118,8 @@ void on_stop_requested(bool (*stop_requested)()) { g_stop_requested = stop_reque
 // called from there (the signal is blocked while its handler runs). The
 // continue signal's handler takes the terminal back and puts this one back.
 void stop_now() {
-  g_stopped_while_raw = g_changed;
-  g_stopped_with_key_events = g_key_events;
+  g_stopped_while_raw = g_changed.load();
+  g_stopped_with_key_events = g_key_events.load();
   restore_terminal();
   handle(SIGTSTP, SIG_DFL);
   std::raise(SIGTSTP);

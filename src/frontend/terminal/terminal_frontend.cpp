@@ -38,11 +38,16 @@ constexpr char kLeavePicture[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // How often the picture is looked at for changes.
 constexpr auto kFrameInterval = std::chrono::milliseconds(15);
 
+// The flags below are shared by signal handlers and the painter's thread:
+// atomics, which (lock-free) are also safe in a handler, where a volatile
+// sig_atomic_t would serve one thread only.
+static_assert(std::atomic<int>::is_always_lock_free);
+
 // Set while the terminal shows the picture, for the exit paths that must put
 // it back (exit(), the signals that end the program).
-volatile std::sig_atomic_t g_picture_shown = 0;
+std::atomic<int> g_picture_shown{0};
 // The painter's wake-up pipe, written by the window-size signal's handler.
-volatile std::sig_atomic_t g_painter_wake_fd = -1;
+std::atomic<int> g_painter_wake_fd{-1};
 
 void wake_painter_on_resize(int) {
   const int fd = g_painter_wake_fd;
@@ -64,7 +69,7 @@ void leave_picture_now() {
 // A stop (Ctrl+Z) while the picture is shown is the painter's to take,
 // between two frames: it leaves the picture for the shell, stops, and on
 // the continue shows the picture again, drawn whole.
-volatile std::sig_atomic_t g_stop_pending = 0;
+std::atomic<int> g_stop_pending{0};
 
 bool painter_takes_the_stop() {
   if (g_picture_shown == 0 || g_painter_wake_fd < 0) return false;
