@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/headless/headless.h"
+#include "frontend/session/native_extras.h"
 #include "frontend/session/options.h"
 #include "support/temp_dir.h"
 
@@ -111,7 +112,7 @@ RunResult play_case(const fs::path& case_dir) {
   {
     const InDirectory in_work(work.path());
     const StdoutToFile out(work / "console.txt");
-    run.status = frontend::run_headless(cmd.options);
+    run.status = frontend::run_headless(cmd.options, frontend::native_extras());
   }
   run.console = read_file(work / "console.txt");
   run.picture = read_png(work / "final.png");

@@ -36,6 +36,7 @@ const Rule kRules[] = {
     {"src/pc", "", "game/", "the virtual PC knows no game"},
     {"src/pc", "", "frontend/", "the virtual PC knows no frontend"},
     {"src/game", "", "frontend/", "the game reaches the host only through the PC"},
+    {"src/frontend/view", "", "frontend/|game/", "the race's view is a plain record, below every room"},
     {"src/frontend/keys", "", kSessionAndAbove, "keys sit below the session"},
     {"src/frontend/files", "", kSessionAndAbove, "files sit below the session"},
     {"src/frontend/picture", "", kSessionAndAbove, "the picture sits below the session"},

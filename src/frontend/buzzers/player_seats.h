@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "frontend/session/race_view.h"
+#include "frontend/view/race_view.h"
 
 namespace frontend::buzzers {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "frontend/party/race_record.h"
-#include "frontend/session/race_view.h"
+#include "frontend/view/race_view.h"
 
 namespace pc {
 class Machine;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/picture/legend.h"
-#include "frontend/session/race_view.h"
+#include "frontend/view/race_view.h"
 
 namespace frontend {
 

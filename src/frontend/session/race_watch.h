@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "frontend/session/race_view.h"
+#include "frontend/view/race_view.h"
 
 namespace pc {
 class Keyboard;
