@@ -2,7 +2,7 @@
 # Installs the Debian packages a purpose needs, when they are missing. Runs
 # apt-get as root, or through sudo.
 #
-# Usage: scripts/install-deps.sh [--list] [PURPOSE...]
+# Usage: scripts/install-deps.sh [--list | --names] [PURPOSE...]
 #   run      build and play the game (make run, make party)
 #   build    every target of the native build: the game, its tests and
 #            benchmarks, the manual page (make build)
@@ -13,7 +13,8 @@
 #   package  the Debian package and its checks (make package)
 #   format   clang-format (make format)
 #   all      every one of these (make test); the default
-# --list prints the missing packages of those purposes and installs nothing.
+# --list prints the missing packages of those purposes and installs nothing;
+# --names prints all their packages, installed or not.
 set -eu
 
 run="build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev fonts-dejavu-core console-data
@@ -27,10 +28,12 @@ package="help2man dpkg-dev lintian desktop-file-utils appstream man-db imagemagi
 format="clang-format"
 
 list_only=""
-if [ "${1:-}" = --list ]; then
-  list_only=yes
-  shift
-fi
+case ${1:-} in
+  --list | --names)
+    list_only=$1
+    shift
+    ;;
+esac
 [ $# -gt 0 ] || set -- all
 packages=""
 npm=""
@@ -51,6 +54,11 @@ for purpose in "$@"; do
       ;;
   esac
 done
+
+if [ "$list_only" = --names ]; then
+  printf '%s\n' $packages | sort -u
+  exit 0
+fi
 
 missing=""
 for p in $(printf '%s\n' $packages | sort -u); do
