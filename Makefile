@@ -37,7 +37,7 @@ test: deps build
 	$(MAKE) --no-print-directory web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) FUZZ_AT_ONCE=all
 
 # The unit and end-to-end tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer. The tests that open SDL's video (the window's,
@@ -54,10 +54,13 @@ test-sanitized:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys|e2e_no_display)$$'
 
-# Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
+# Every fuzz target for FUZZ_SECONDS, FUZZ_AT_ONCE at once (clang and
+# libFuzzer). `make test` runs them all at once: its short run then lasts
+# TEST_FUZZ_SECONDS whatever the number of processors.
+FUZZ_AT_ONCE ?= $(JOBS)
 fuzz:
 	@./scripts/install-deps.sh fuzz
-	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
+	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(FUZZ_AT_ONCE) FUZZ_BUILD_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Rewrites the stored results of the golden runs (tests/golden/*/expected)
 # from the current build, after a change that is meant to move them; the

@@ -5,7 +5,7 @@
 # Usage: scripts/install-deps.sh [--list | --names] [PURPOSE...]
 #   run      build and play the game (make run, make party)
 #   build    every target of the native build: the game, its tests and
-#            benchmarks, the manual page (make build)
+#            benchmarks, the manual page (make build); ccache
 #   test     what the tests run: an X server, a browser, node's packages
 #   bench    what the measuring scripts run besides the benchmarks
 #   web      the browser page (make web)
@@ -19,7 +19,7 @@ set -eu
 
 run="build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev fonts-dejavu-core console-data
 libboost-dev libqrencode-dev nlohmann-json3-dev"
-build="$run libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev help2man"
+build="$run libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev help2man ccache"
 test="xvfb xdotool imagemagick x11-utils chromium nodejs"
 bench="xvfb xdotool imagemagick"
 web="emscripten nodejs chromium"
