@@ -69,9 +69,9 @@ golden-refresh: build
 	for c in tests/golden/*/; do tests/golden/run_case.sh $(CURDIR)/$(BUILD)/martelo "$$c" --refresh; done
 
 # Every target of the native build: the game, its tests and benchmarks, the
-# manual page.
+# manual page; with what its tests run (ctest in $(BUILD) then passes).
 build:
-	@./scripts/install-deps.sh build
+	@./scripts/install-deps.sh build test
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DMARTELO_BENCHMARKS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
