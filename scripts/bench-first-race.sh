@@ -103,7 +103,8 @@ best=""
 for _ in 1 2 3 4 5; do
   /usr/bin/time -o "$work/time" -f '%e' "$work/clone/build/martelo" --headless </dev/null >"$work/out" 2>&1 || true
   grep -q 'Run old setup' "$work/out" || { echo "no first question: $(cat "$work/out")" >&2; exit 1; }
-  t=$(cat "$work/time")
+  # GNU time puts a line about the exit status above its figure.
+  t=$(tail -n 1 "$work/time")
   best=$(echo "$t $best" | awk '{ print ($2 == "" || $1 < $2) ? $1 : $2 }')
 done
 echo "start-up to the first question, headless: ${best} s (best of 5)"
