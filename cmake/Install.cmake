@@ -103,3 +103,6 @@ foreach(size IN LISTS MARTELO_ICON_SIZES)
 endforeach()
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright README.md ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages the README links to, where its links find them.
+file(GLOB doc_pages ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

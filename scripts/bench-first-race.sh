@@ -90,6 +90,7 @@ else
   export CCACHE_DISABLE=1
   flags=""
 fi
+# shellcheck disable=SC2086
 /usr/bin/time -o "$work/time" -f '%e %U %S' $pin make --no-print-directory "$target" JOBS="$jobs" \
   CMAKE_FLAGS="$flags" >"$work/build.log" 2>&1 || { tail -n 20 "$work/build.log" >&2; exit 1; }
 read -r wall user sys <"$work/time"

@@ -15,7 +15,7 @@ set -eu
 cores=""
 jobs=""
 cache=""
-target=test
+target="test"
 while [ $# -gt 0 ]; do
   case $1 in
     --cores) cores=$2 && shift ;;

@@ -55,12 +55,15 @@ for purpose in "$@"; do
   esac
 done
 
+# The package lists are split into words on purpose.
+# shellcheck disable=SC2086
 if [ "$list_only" = --names ]; then
   printf '%s\n' $packages | sort -u
   exit 0
 fi
 
 missing=""
+# shellcheck disable=SC2086
 for p in $(printf '%s\n' $packages | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
@@ -71,6 +74,7 @@ if [ -n "$npm" ] && ! command -v npm >/dev/null 2>&1; then
   missing="$missing npm"
 fi
 
+# shellcheck disable=SC2086
 if [ -n "$list_only" ]; then
   printf '%s\n' $missing
   exit 0
