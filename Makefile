@@ -10,19 +10,36 @@ CMAKE_FLAGS ?=
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-sanitized test-thread build deps bench fuzz package clean golden-refresh format web
+.PHONY: run party game test test-sanitized test-thread build deps bench fuzz package clean golden-refresh format web
 
-run: build
+# --- Playing -------------------------------------------------------------
+# The game alone: only the packages it needs (scripts/install-deps.sh run)
+# and only the program and its data. A build directory first made here has
+# its tests and benchmarks off; `make build` or `make test` turns them on
+# later without rebuilding what is built (the compile flags stay the same).
+game:
+	@./scripts/install-deps.sh run
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  echo cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS); \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS); \
+	elif [ -n '$(CMAKE_FLAGS)' ]; then cmake -S . -B $(BUILD) $(CMAKE_FLAGS); fi
+	cmake --build $(BUILD) -j $(JOBS) --target martelo martelo_data
+
+run: game
 	./$(BUILD)/martelo $(ARGS)
+
+# A party: the lobby, and phones joining as buzzers by the QR code.
+party: game
+	./$(BUILD)/martelo --party --buzzers $(ARGS)
 
 # The tests, then the same tests under the sanitizers, then every fuzz
 # target for a short while. Any failure or finding stops it.
-test: build
+test: deps build
 	$(MAKE) --no-print-directory web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory test-thread
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) FUZZ_AT_ONCE=all
 
 # The unit and end-to-end tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer. The tests that open SDL's video (the window's,
@@ -31,7 +48,8 @@ test: build
 # sanitizer cannot walk (the libraries have no frame pointers), so they can
 # be neither told apart from ours nor suppressed by name; every other
 # memory error still stops it.
-test-sanitized: deps
+test-sanitized:
+	@./scripts/install-deps.sh test
 	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|e2e_no_display|web_.*)$$'
@@ -54,7 +72,8 @@ test-sanitized: deps
 # TerminalSession.WithKeyEventsAHeldKeyIsOnePress,
 # TerminalStop.CtrlZPutsTheTerminalBackAndFgTakesItAgainRedrawn).
 TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|TerminalSession\.KeyCheck.*|BuzzerServerTest\..*|Misbehaviour\..*|PageRequest\..*|RefusedJoin\..*|HeldOutputTest\..*|Keyboard\..*|KeyFlood\..*|Gf1Play\..*|PartySitting\..*)$$
-test-thread: deps
+test-thread:
+	@./scripts/install-deps.sh test
 	cmake -S . -B $(TSAN_BUILD) -DMARTELO_TSAN=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target martelo martelo_tests
 	rm -rf $(TSAN_BUILD)/tsan && mkdir -p $(TSAN_BUILD)/tsan
@@ -64,9 +83,13 @@ test-thread: deps
 	  if [ -n "$$(ls tsan)" ]; then cat tsan/*; echo "ThreadSanitizer reports: $(TSAN_BUILD)/tsan"; exit 1; fi; \
 	  exit $$status
 
-# Every fuzz target for FUZZ_SECONDS, JOBS at once (clang and libFuzzer).
-fuzz: deps
-	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
+# Every fuzz target for FUZZ_SECONDS, FUZZ_AT_ONCE at once (clang and
+# libFuzzer). `make test` runs them all at once: its short run then lasts
+# TEST_FUZZ_SECONDS whatever the number of processors.
+FUZZ_AT_ONCE ?= $(JOBS)
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_JOBS=$(FUZZ_AT_ONCE) FUZZ_BUILD_JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Rewrites the stored results of the golden runs (tests/golden/*/expected)
 # from the current build, after a change that is meant to move them; the
@@ -74,8 +97,11 @@ fuzz: deps
 golden-refresh: build
 	for c in tests/golden/*/; do tests/golden/run_case.sh $(CURDIR)/$(BUILD)/martelo "$$c" --refresh; done
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# Every target of the native build: the game, its tests and benchmarks, the
+# manual page; with what its tests run (ctest in $(BUILD) then passes).
+build:
+	@./scripts/install-deps.sh build test
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DMARTELO_BENCHMARKS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game for a browser tab: a folder of static files in $(WEB_BUILD)/site
@@ -83,27 +109,33 @@ build: deps
 # generator), and the headless program for node that the tests compare with
 # the native one: the same CMakeLists.txt configured with emcmake. Debian's
 # Emscripten finds its JavaScript modules through NODE_PATH.
-web: deps
+web:
+	@./scripts/install-deps.sh build web
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target martelo_data
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DMARTELO_DATA_DIR=$(abspath $(BUILD))/data
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# Every package of every purpose (scripts/install-deps.sh names them by
+# purpose: run, build, test, bench, web, fuzz, package, format).
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh all
 
 # The Debian package, in $(BUILD): installs with dpkg -i, plays from the
 # desktop's menu, reads with man martelo.
 package: build
+	@./scripts/install-deps.sh package
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
+	@./scripts/install-deps.sh bench
 	./scripts/bench.sh $(BUILD)
 
 # Rewrites the C++ sources in the style of .clang-format.
 FORMAT_DIRS ?= src tests bench fuzz support tools
-format: deps
+format:
+	@./scripts/install-deps.sh format
 	find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort | xargs clang-format -i
 
 clean:

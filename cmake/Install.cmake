@@ -44,16 +44,26 @@ endif()
 # The manual page, martelo(6): the options from the program's own --help,
 # the rest (key scripts, files, exit statuses, environment) from
 # packaging/martelo.h2m. Compressed as Debian wants it, without a timestamp.
-find_program(HELP2MAN_PROGRAM help2man REQUIRED)
+# The game builds and plays without help2man (make run does not ask for
+# it): only this page, and so the package, stops without it.
+find_program(HELP2MAN_PROGRAM help2man)
 set(man_page ${MARTELO_GENERATED_DIR}/martelo.6)
-add_custom_command(
-  OUTPUT ${man_page}.gz
-  COMMAND ${HELP2MAN_PROGRAM} --no-info --section=6 --manual=Games
-          "--name=key-mashing race for up to 20 players on one keyboard"
-          --include=${CMAKE_SOURCE_DIR}/packaging/martelo.h2m --output=${man_page} $<TARGET_FILE:martelo>
-  COMMAND ${GZIP_PROGRAM} -9nf ${man_page}
-  DEPENDS martelo ${CMAKE_SOURCE_DIR}/packaging/martelo.h2m
-  COMMENT "Writing the manual page martelo(6)")
+if(HELP2MAN_PROGRAM)
+  add_custom_command(
+    OUTPUT ${man_page}.gz
+    COMMAND ${HELP2MAN_PROGRAM} --no-info --section=6 --manual=Games
+            "--name=key-mashing race for up to 20 players on one keyboard"
+            --include=${CMAKE_SOURCE_DIR}/packaging/martelo.h2m --output=${man_page} $<TARGET_FILE:martelo>
+    COMMAND ${GZIP_PROGRAM} -9nf ${man_page}
+    DEPENDS martelo ${CMAKE_SOURCE_DIR}/packaging/martelo.h2m
+    COMMENT "Writing the manual page martelo(6)")
+else()
+  add_custom_command(
+    OUTPUT ${man_page}.gz
+    COMMAND ${CMAKE_COMMAND} -E echo "help2man is missing: scripts/install-deps.sh package installs it"
+    COMMAND ${CMAKE_COMMAND} -E false
+    COMMENT "Writing the manual page martelo(6)")
+endif()
 
 # The history of changes, in Debian's format, under the name Debian gives it
 # for a package made by its own authors.
@@ -79,9 +89,20 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
 endif()")
 install(FILES ${MARTELO_DATA_OUTPUTS} DESTINATION ${MARTELO_INSTALL_DATADIR})
 install(FILES packaging/martelo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# The software centres' entry (AppStream): its screenshots are addresses on
+# the project's site, where docs/screenshots/ is published.
+set(MARTELO_APPSTREAM_ID io.github.martelo)
+set(MARTELO_HOMEPAGE "https://martelo.example.org" CACHE STRING
+  "The project's web site, for the AppStream entry's homepage and screenshots")
+configure_file(packaging/martelo.metainfo.xml.in ${MARTELO_GENERATED_DIR}/${MARTELO_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${MARTELO_GENERATED_DIR}/${MARTELO_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 foreach(size IN LISTS MARTELO_ICON_SIZES)
   install(FILES ${MARTELO_ICON_DIR}/${size}x${size}/apps/martelo.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright README.md ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pages the README links to, where its links find them.
+file(GLOB doc_pages ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${doc_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

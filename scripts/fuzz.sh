@@ -8,7 +8,8 @@
 #
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 # Environment: FUZZ_BUILD (build directory, default build-fuzz), FUZZ_JOBS
-# (targets run at once, default the number of processors), FUZZ_BUILD_JOBS
+# (targets run at once, default the number of processors; "all" for every
+# target at once), FUZZ_BUILD_JOBS
 # (compile jobs), FUZZ_FLAGS (more libFuzzer flags, for instance -runs=N).
 set -eu
 
@@ -17,12 +18,14 @@ seconds=${1:-20}
 [ $# -gt 0 ] && shift
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+[ "$jobs" = all ] && jobs=$(nproc 2>/dev/null || echo 2)
 build_jobs=${FUZZ_BUILD_JOBS:-$jobs}
 extra_flags=${FUZZ_FLAGS:-}
 
 all_targets="fuzz_nik fuzz_pal fuzz_pcx fuzz_wav fuzz_setup_file fuzz_setup_dialogue fuzz_ultrasnd
 fuzz_distance fuzz_key_script fuzz_terminal_keys fuzz_options"
 targets=${*:-$all_targets}
+[ "${FUZZ_JOBS:-}" = all ] && jobs=$(printf '%s\n' $targets | wc -l)
 
 cxx=${FUZZ_CXX:-clang++}
 cc=${FUZZ_CC:-clang}

@@ -7,7 +7,8 @@
 # its data wherever the tree is put; MARTELO_PACKAGE_TEST_UNPACK=1 asks for
 # that even as root. The installed program plays a scripted
 # race from a directory far from the sources, its manual page renders
-# without a warning, its desktop entry and icons are valid.
+# without a warning, its desktop entry (with its party action), its icons
+# and its AppStream entry are valid.
 #
 # Usage: package_test.sh BUILD_DIR PACKAGE...
 # (the packages the Depends line must name: the program's runtime libraries)
@@ -20,7 +21,7 @@ fail() {
   echo "package: FAIL: $*" >&2
   exit 1
 }
-for tool in cpack lintian dpkg-deb man desktop-file-validate identify timeout flock; do
+for tool in cpack lintian dpkg-deb man desktop-file-validate appstreamcli identify timeout flock; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -142,18 +143,35 @@ desktop=$tree/usr/share/applications/martelo.desktop
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$work/desktop.log")"
 grep -qx 'Icon=martelo' "$desktop" || fail "the desktop entry names another icon"
 grep -q '^Categories=.*Game;' "$desktop" || fail "the desktop entry is not in the Game category"
+grep -qx 'Actions=party;' "$desktop" || fail "the desktop entry has no party action"
+sed -n '/^\[Desktop Action party\]/,$p' "$desktop" | grep -qx 'Exec=martelo --party --buzzers' ||
+  fail "the party action does not start martelo --party --buzzers"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$tree/usr/share/icons/hicolor/${size}x${size}/apps/martelo.png
   [ "$(identify -format '%wx%h %[channels]' "$icon")" = "${size}x${size} srgba" ] ||
     fail "$icon is not a ${size}x${size} picture with transparency"
 done
 
+# --- The software centres' entry (AppStream) -------------------------------
+# Checked offline: its screenshots are addresses on the project's site.
+metainfo=$(ls "$tree"/usr/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+[ -f "$metainfo" ] || fail "no AppStream entry in /usr/share/metainfo"
+id=$(basename "$metainfo" .metainfo.xml)
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$work/appstream.log")"
+grep -q "<id>$id</id>" "$metainfo" || fail "the AppStream entry's id is not $id, its file's name"
+grep -q '<launchable type="desktop-id">martelo.desktop</launchable>' "$metainfo" ||
+  fail "the AppStream entry does not launch martelo.desktop"
+grep -q "<release version=\"$(field Version)\"" "$metainfo" || fail "the AppStream entry has no release $(field Version)"
+[ "$(grep -c '<screenshot[ >]' "$metainfo")" -ge 1 ] || fail "the AppStream entry has no screenshot"
+echo "package: AppStream entry $id valid"
+
 # --- Remove ---------------------------------------------------------------
 if [ -n "$installed_by_us" ]; then
   dpkg --purge martelo >"$work/purge.log" 2>&1 || fail "dpkg --purge failed: $(cat "$work/purge.log")"
   installed_by_us=""
   for gone in /usr/games/martelo /usr/share/martelo /usr/share/applications/martelo.desktop \
-    /usr/share/man/man6/martelo.6.gz /usr/share/doc/martelo; do
+    /usr/share/man/man6/martelo.6.gz /usr/share/doc/martelo "/usr/share/metainfo/$id.metainfo.xml"; do
     [ ! -e "$gone" ] || fail "$gone is still there after dpkg --purge"
   done
   echo "package: purged"

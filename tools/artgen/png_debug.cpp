@@ -12,8 +12,35 @@
 
 namespace artgen {
 
-bool write_png(const Canvas& picture, const Palette& palette, const std::filesystem::path& file,
-               std::string& error) {
+namespace {
+
+// The libpng calls, in a frame of their own that holds no C++ object:
+// libpng reports an error by a longjmp back to the setjmp here, which then
+// skips no destructor and finds no variable of the caller clobbered.
+bool encode_png(png_structp png, png_infop info, std::FILE* f, const uint8_t* rgb, int width, int height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(const Canvas& picture, const Palette& palette, const std::filesystem::path& file, std::string& error) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(picture.width()) * picture.height() * 3);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const uint8_t c = picture.at(x, y);
+      const size_t at = (static_cast<size_t>(y) * picture.width() + x) * 3;
+      for (int k = 0; k < 3; ++k) rgb[at + k] = widen_component(palette[c * 3 + k]);
+    }
+  }
   std::FILE* f = std::fopen(file.c_str(), "wb");
   if (!f) {
     error = "cannot create " + file.string();
@@ -21,26 +48,13 @@ bool write_png(const Canvas& picture, const Palette& palette, const std::filesys
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  const bool encoded = png && info && encode_png(png, info, f, rgb.data(), picture.width(), picture.height());
+  png_destroy_write_struct(&png, &info);
+  if (!encoded) {
     std::fclose(f);
     error = "cannot encode " + file.string();
     return false;
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(picture.width()) * 3);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const uint8_t c = picture.at(x, y);
-      for (int k = 0; k < 3; ++k) row[x * 3 + k] = widen_component(palette[c * 3 + k]);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
 }
 
@@ -77,17 +91,13 @@ bool write_debug_pngs(const std::filesystem::path& dir, std::string& error) {
     sheet.blit(r, x, kRunnerHeight + 2, pal::kTransparent);
   }
   if (!write_png(Canvas::scaled(sheet, 6), palette, dir / "runners.png", error)) return false;
-  if (!write_png(Canvas::scaled(draw_runner(RunnerPicture::kRun1, 4), 2), palette,
-                 dir / "runner_big.png", error))
+  if (!write_png(Canvas::scaled(draw_runner(RunnerPicture::kRun1, 4), 2), palette, dir / "runner_big.png", error))
     return false;
   if (!write_png(Canvas::scaled(draw_track(), 3), palette, dir / "terrain.png", error)) return false;
   if (!write_png(Canvas::scaled(draw_title(), 3), palette, dir / "title.png", error)) return false;
-  if (!write_png(Canvas::scaled(race_mockup(4, 0, 7), 3), palette, dir / "race_4.png", error))
-    return false;
-  if (!write_png(Canvas::scaled(race_mockup(8, 24, 5), 3), palette, dir / "race_8.png", error))
-    return false;
-  if (!write_png(Canvas::scaled(race_mockup(20, 38, 11), 3), palette, dir / "race_20.png", error))
-    return false;
+  if (!write_png(Canvas::scaled(race_mockup(4, 0, 7), 3), palette, dir / "race_4.png", error)) return false;
+  if (!write_png(Canvas::scaled(race_mockup(8, 24, 5), 3), palette, dir / "race_8.png", error)) return false;
+  if (!write_png(Canvas::scaled(race_mockup(20, 38, 11), 3), palette, dir / "race_20.png", error)) return false;
   return true;
 }
 
