@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "frontend/party/lobby.h"
 #include "frontend/party/player_names.h"
 #include "frontend/party/player_palette.h"
 #include "frontend/party/roster.h"
@@ -205,6 +206,87 @@ TEST(PartySetupAnswers, TheKeysAHostWouldType) {
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(party::setup_answers({}, true),
             (std::vector<PartyKey>{{'n', false}, {'0', false}, {13, false}, {'o', false}}));
+}
+
+}  // namespace
+
+namespace {
+
+using party::Lobby;
+using Outcome = Lobby::Outcome;
+
+constexpr PartyKey kEnter{13, false};
+constexpr PartyKey kEsc{27, false};
+constexpr PartyKey kTab{9, false};
+constexpr PartyKey kShiftTab{0x0F, true};
+constexpr PartyKey kF2{0x3C, true};
+constexpr PartyKey kBackspace{8, false};
+
+PartyKey ch(char c) { return {static_cast<uint8_t>(c), false}; }
+
+TEST(PartyLobby, JoinChooseRenameStart) {
+  Roster roster;
+  Lobby lobby(roster);
+  EXPECT_EQ(lobby.key(kEnter), Outcome::Empty);
+  EXPECT_EQ(lobby.key(kA), Outcome::Joined);
+  EXPECT_EQ(lobby.key(kL), Outcome::Joined);
+  EXPECT_EQ(lobby.key(kTab), Outcome::Selected);
+  EXPECT_EQ(lobby.key(kTab), Outcome::Selected);
+  EXPECT_EQ(lobby.selected(), 1u);
+  EXPECT_EQ(lobby.key(kShiftTab), Outcome::Selected);
+  EXPECT_EQ(lobby.selected(), 0u);
+
+  // While renaming, the players' keys are letters of the name.
+  EXPECT_EQ(lobby.key(kF2), Outcome::Editing);
+  for (const char c : std::string("Anx")) EXPECT_EQ(lobby.key(ch(c)), Outcome::Editing);
+  EXPECT_EQ(lobby.key(kBackspace), Outcome::Editing);
+  EXPECT_EQ(lobby.key({0x82, false}), Outcome::Editing);  // é in the console's code page
+  EXPECT_EQ(lobby.editing(), "Ané");
+  EXPECT_EQ(lobby.key(kEnter), Outcome::Renamed);
+  EXPECT_EQ(roster.guests()[0].name, "Ané");
+  EXPECT_EQ(roster.size(), 2u) << "typing a name joined nobody";
+
+  // Esc in a rename gives the old name back; outside one it quits.
+  lobby.key(kF2);
+  lobby.key(ch('Z'));
+  EXPECT_EQ(lobby.key(kEsc), Outcome::Renamed);
+  EXPECT_EQ(roster.guests()[0].name, "Ané");
+  EXPECT_EQ(lobby.key(kEnter), Outcome::Start);
+  EXPECT_EQ(lobby.key(kEsc), Outcome::Quit);
+}
+
+TEST(PartyLobby, RefusalsSayWhy) {
+  Roster roster;
+  Lobby lobby(roster);
+  lobby.key(kUp);
+  EXPECT_EQ(lobby.key(kH), Outcome::Refused);
+  EXPECT_EQ(lobby.refusal(), "H is the same key as Player 1's to the game");
+  for (int i = 1; i < party::kMaxGuests; ++i) lobby.key(ch(static_cast<char>('a' + i)));
+  EXPECT_EQ(lobby.key(ch('z')), Outcome::Refused);
+  EXPECT_EQ(lobby.refusal(), "The party is full: twenty players at most");
+}
+
+TEST(PartyLobby, ANameStopsAtItsLength) {
+  Roster roster;
+  Lobby lobby(roster);
+  lobby.key(kA);
+  lobby.key(kTab);
+  lobby.key(kF2);
+  for (int i = 0; i < 30; ++i) lobby.key(ch('x'));
+  lobby.key(ch(' '));
+  lobby.key(kEnter);
+  EXPECT_EQ(roster.guests()[0].name, std::string(party::kMaxNameLength, 'x'));
+}
+
+TEST(PartyLobby, TheChoiceLeavesWithItsGuest) {
+  Roster roster;
+  Lobby lobby(roster);
+  lobby.key(kA);
+  lobby.key(kL);
+  lobby.key(kShiftTab);  // the last card
+  EXPECT_EQ(lobby.key(kL), Outcome::Left);
+  EXPECT_FALSE(lobby.selected());
+  EXPECT_EQ(lobby.key(kF2), Outcome::Nothing);
 }
 
 }  // namespace
