@@ -1,7 +1,9 @@
 #include "frontend/party/roster.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "frontend/keys/key_names.h"
 #include "frontend/party/player_names.h"
 
 namespace party {
@@ -13,6 +15,25 @@ constexpr uint8_t kTab = 9;
 constexpr uint8_t kShiftTabScan = 0x0F;
 constexpr uint8_t kF2Scan = 0x3C;
 }  // namespace
+
+std::optional<PartyKey> key_called(std::string_view name) {
+  const auto same = [name](const std::string& other) {
+    if (name.size() != other.size()) return false;
+    if (name.size() == 1) return name[0] == other[0];
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(other[i]))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const bool extended : {false, true}) {
+    for (int code = 1; code < 256; ++code) {
+      if (same(key_name(static_cast<uint8_t>(code), extended))) return PartyKey{static_cast<uint8_t>(code), extended};
+    }
+  }
+  return std::nullopt;
+}
 
 bool Roster::reserved(PartyKey key) {
   // Esc stops the race and the game's setup refuses it; Enter starts, Tab

@@ -27,6 +27,10 @@ struct PartyKey {
 
 enum class Origin { Keyboard, Pad, Phone };
 
+// The key the legend calls `name` ("a", "Space", "F11", "é", "Buzzer1");
+// named keys (more than one letter) in any case.
+std::optional<PartyKey> key_called(std::string_view name);
+
 struct Guest {
   int id = 0;  // never reused within a sitting
   PartyKey key;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -43,6 +44,11 @@ struct Options {
   // --chart: the charts here rather than beside the history.
   std::optional<std::filesystem::path> chart_file;
   bool check_keys = false;  // the keyboard check instead of the game
+  // --party: a lobby gathers the players before the game's own setup, which
+  // it then answers for the host.
+  bool party = false;
+  // --names KEY=NAME,...: the names guests get when they join with a key.
+  std::vector<std::pair<std::string, std::string>> names;
   std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 
