@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -117,6 +118,17 @@ void draw_axes(cairo_t* cr, const Scale& s, int distance) {
 }
 
 // The runner's hits as steps: level until each hit, then one up.
+// A party player's own colour, else the chart's colour for the lane.
+uint32_t runner_colour(const RaceRecord& race, std::size_t i) {
+  const std::string& colour = race.runners[i].colour;
+  if (colour.size() == 7 && colour[0] == '#') {
+    uint32_t rgb = 0;
+    const auto [end, ec] = std::from_chars(colour.data() + 1, colour.data() + 7, rgb, 16);
+    if (ec == std::errc() && end == colour.data() + 7) return rgb;
+  }
+  return kRunnerColours[i % kRunnerColours.size()];
+}
+
 void draw_runner(cairo_t* cr, const Scale& s, const RunnerRecord& r, uint32_t colour) {
   set_rgb(cr, colour);
   cairo_set_line_width(cr, kLineWidth);
@@ -149,8 +161,8 @@ void draw_labels(cairo_t* cr, const Scale& s, const RaceRecord& race) {
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
     const RunnerRecord& r = race.runners[i];
     const std::string place = r.place > 0 ? std::to_string(r.place) + ". " : "-  ";
-    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), r.place > 0 ? r.place : kMaxOrder, place + r.key,
-                      kRunnerColours[i % kRunnerColours.size()]});
+    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), r.place > 0 ? r.place : kMaxOrder,
+                      place + runner_label(r), runner_colour(race, i)});
   }
   std::stable_sort(labels.begin(), labels.end(),
                    [](const Label& a, const Label& b) { return a.y != b.y ? a.y < b.y : a.order < b.order; });
@@ -187,7 +199,7 @@ std::string write_race_chart(const RaceRecord& race, const std::string& title, c
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
-    draw_runner(cr, scale, race.runners[i], kRunnerColours[i % kRunnerColours.size()]);
+    draw_runner(cr, scale, race.runners[i], runner_colour(race, i));
   }
   draw_labels(cr, scale, race);
   set_rgb(cr, 0x000000);

@@ -1,8 +1,8 @@
 #include "frontend/party/race_recorder.h"
 
 #include "frontend/keys/key_names.h"
-#include "pc/machine.h"
 #include "game/race/race.h"
+#include "pc/machine.h"
 
 namespace party {
 
@@ -127,8 +127,8 @@ std::string RaceRecorder::disagreement_with_game() const {
     const int game_hits = j.fini != 0 ? j.curpos - 1 : j.curpos;
     if (static_cast<int>(r.hits_ms.size()) != game_hits || r.place != j.fini) {
       differences += "player " + std::to_string(i + 1) + ": recorded " + std::to_string(r.hits_ms.size()) +
-                     " hits, place " + std::to_string(r.place) + "; the game counted " +
-                     std::to_string(game_hits) + " hits, place " + std::to_string(j.fini) + "\n";
+                     " hits, place " + std::to_string(r.place) + "; the game counted " + std::to_string(game_hits) +
+                     " hits, place " + std::to_string(j.fini) + "\n";
     }
   }
   return differences;

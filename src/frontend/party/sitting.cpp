@@ -30,7 +30,8 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
     chart = chart_file_beside(*options_.history, now, number);
   }
   if (chart) {
-    const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " + date;
+    const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " +
+                              date;
     const std::string error = write_race_chart(race, title, *chart);
     if (!error.empty()) report.problems.push_back(error);
   }

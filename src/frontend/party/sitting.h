@@ -30,7 +30,8 @@ struct RaceReport {
 
 class Sitting {
  public:
-  explicit Sitting(SittingOptions options, std::function<std::time_t()> clock = [] { return std::time(nullptr); });
+  explicit Sitting(
+      SittingOptions options, std::function<std::time_t()> clock = [] { return std::time(nullptr); });
 
   // Takes a race that has ended (everyone finished, or Esc): numbers it,
   // adds it to the standings, the history and the chart. A race the game

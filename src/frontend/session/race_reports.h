@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "frontend/party/race_recorder.h"
+#include "frontend/party/roster.h"
 #include "frontend/party/sitting.h"
 #include "frontend/session/options.h"
 #include "pc/machine.h"
@@ -29,9 +30,13 @@ class RaceReports {
   // After it: a race the game ran to its end is reported on the console;
   // files that could not be written are told on standard error.
   void race_ended();
+  // A party's players: the records name each runner by the guest whose key
+  // it had (name, colour, id), from the next race on. Null: keys only.
+  void set_party(const party::Roster* roster) { roster_ = roster; }
 
  private:
   pc::Machine& machine_;
+  const party::Roster* roster_ = nullptr;
   party::RaceRecorder recorder_;
   party::Sitting sitting_;
 };

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/phone_buzzers.h"
+#include "frontend/keys/buzzer_codes.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/session/audio_capture.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
-#include "frontend/picture/screen_picture.h"
 #include "game/game.h"
 #include "game/race/race.h"
 #include "pc/exit_status.h"
@@ -165,6 +165,8 @@ int Session::play() {
   reports_->race_ended();
   return status;
 }
+
+void Session::set_party(const party::Roster* roster) { reports_->set_party(roster); }
 
 void Session::after_race(std::function<void(int, int)> listener) { race_listeners_.push_back(std::move(listener)); }
 
