@@ -10,12 +10,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <sstream>
 
-#include "frontend/party/history.h"
 #include "frontend/party/chart_files.h"
+#include "frontend/party/history.h"
 #include "frontend/party/race_chart.h"
 #include "frontend/party/results_text.h"
 #include "frontend/party/sitting.h"
@@ -71,7 +73,7 @@ TEST_F(Sitting, HistoryKeepsEveryWholeRowAcrossALineCutByACrash) {
   ASSERT_EQ(party::append_history(file, party::history_rows(records[1], 2, kDates[1])), "");
   // The crash: the last row of race 2 stops short, with no line end.
   const std::string whole = file_text(file);
-  const std::string last_row = "2025-03-01 21:01:00,2,3,3,d,1,350,3\n";
+  const std::string last_row = "2025-03-01 21:01:00,2,3,3,d,1,350,3,,\n";
   ASSERT_EQ(whole.substr(whole.size() - last_row.size()), last_row);
   std::filesystem::resize_file(file, whole.size() - 5);
   ASSERT_EQ(party::append_history(file, party::history_rows(records[2], 3, kDates[2])), "");
@@ -84,17 +86,51 @@ TEST_F(Sitting, HistoryKeepsEveryWholeRowAcrossALineCutByACrash) {
   EXPECT_EQ(party::read_history(file), expected);
 
   const std::string text = file_text(file);
-  EXPECT_EQ(text.find("date,race,distance,players,key,place,finish_ms,hits\n2025-03-01 21:00:00,1,3,3,a,1,300,3\n"),
-            0u);
+  EXPECT_EQ(
+      text.find(
+          "date,race,distance,players,key,place,finish_ms,hits,name,colour\n2025-03-01 21:00:00,1,3,3,a,1,300,3,,\n"),
+      0u);
   EXPECT_EQ(text.find("date,"), text.rfind("date,")) << "one header";
-  EXPECT_NE(text.find("2025-03-01 21:01:00,2,3,3,s,,,1\n2025-03-01 21:01:00,2,3,3,d,1,3\n"
-                      "2025-03-01 21:02:00,3,3,3,a,2,2500,3\n"),
+  EXPECT_NE(text.find("2025-03-01 21:01:00,2,3,3,s,,,1,,\n2025-03-01 21:01:00,2,3,3,d,1,350\n"
+                      "2025-03-01 21:02:00,3,3,3,a,2,2500,3,,\n"),
             std::string::npos)
       << text;
 }
 
+// Histories begun before players had names keep their rows; the rows
+// appended since carry names, and a named row cut by a crash back to eight
+// columns is not taken for an old whole one.
+TEST_F(Sitting, HistoryBegunBeforeNamesStaysReadable) {
+  const auto file = dir.path() / "races.csv";
+  {
+    std::ofstream old(file, std::ios::binary);
+    old << "date,race,distance,players,key,place,finish_ms,hits\n"
+           "2024-12-31 23:59:00,1,3,1,a,1,900,3\n";
+  }
+  party::RaceRecord named = records[0];
+  named.runners[0].name = "Zoé";
+  named.runners[0].colour = "#E69F00";
+  ASSERT_EQ(party::append_history(file, party::history_rows(named, 1, kDates[0])), "");
+  {
+    // A named row cut by a crash after its hits, then the next append.
+    std::ofstream cut(file, std::ios::binary | std::ios::app);
+    cut << "2025-03-01 21:05:00,2,3,1,a,1,300,3";
+  }
+  ASSERT_EQ(party::append_history(file, party::history_rows(named, 3, kDates[2])), "");
+
+  const std::vector<party::HistoryRow> rows = party::read_history(file);
+  ASSERT_EQ(rows.size(), 1 + 2 * named.runners.size());
+  EXPECT_EQ(rows[0].date, "2024-12-31 23:59:00");
+  EXPECT_EQ(rows[0].name, "");
+  EXPECT_EQ(rows[1].name, "Zoé");
+  EXPECT_EQ(rows[1].colour, "#E69F00");
+  for (const auto& row : rows) EXPECT_NE(row.date, "2025-03-01 21:05:00");
+}
+
 TEST_F(Sitting, HistoryKeepsKeysThatNeedQuoting) {
-  party::RaceRecord race{2, {{',', false, ",", {10, 20}, 20, 1}, {'"', false, "\"", {15}, std::nullopt, 0}}, true,
+  party::RaceRecord race{2,
+                         {{',', false, ",", {10, 20}, 20, 1}, {'"', false, "\"", {15}, std::nullopt, 0}},
+                         true,
                          true};
   const auto file = dir.path() / "races.csv";
   ASSERT_EQ(party::append_history(file, party::history_rows(race, 1, kDates[0])), "");
@@ -110,6 +146,25 @@ TEST_F(Sitting, StandingsCountPointsByPlaceAcrossTheRaces) {
             "  1. a              26 points\n"
             "  2. d              22 points\n"
             "  3. s              18 points\n");
+}
+
+// In a party the standings follow the person: Ana raced with a, then with
+// s; the guest who took a later is someone else.
+TEST_F(Sitting, PartyStandingsFollowThePlayerNotTheKey) {
+  const auto name = [](party::RaceRecord race, std::map<std::string, std::pair<std::string, int>> who) {
+    for (auto& r : race.runners) std::tie(r.name, r.player) = who.at(r.key);
+    return race;
+  };
+  party::Standings standings;
+  standings.add(name(records[0], {{"a", {"Ana", 1}}, {"s", {"Bo", 2}}, {"d", {"Zoé", 3}}}));
+  standings.add(name(records[1], {{"a", {"Luís", 4}}, {"s", {"Ana", 1}}, {"d", {"Zoé", 3}}}));
+  // Ana 10 + 0, Zoé 6 + 10, Bo 8, Luís 8: Bo raced first.
+  EXPECT_EQ(party::standings_text(standings),
+            "Standings after 2 races:\n"
+            "  1. Zoé (d)        16 points\n"
+            "  2. Ana (s)        10 points\n"
+            "  3. Bo (s)         8 points\n"
+            "  4. Luís (a)       8 points\n");
 }
 
 TEST_F(Sitting, PhotoFinishGivesMillisecondsGapsAndTheUnfinished) {
@@ -274,7 +329,8 @@ TEST_P(HistoryFile, IsInTheUsersDataFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Environments, HistoryFile,
     ::testing::Values(HistoryPlace{"XdgDataHome", "/srv/data", "/home/ann", "/srv/data/martelo/races.csv"},
-                      HistoryPlace{"RelativeXdgIsIgnored", "data", "/home/ann", "/home/ann/.local/share/martelo/races.csv"},
+                      HistoryPlace{"RelativeXdgIsIgnored", "data", "/home/ann",
+                                   "/home/ann/.local/share/martelo/races.csv"},
                       HistoryPlace{"HomeAlone", nullptr, "/home/ann", "/home/ann/.local/share/martelo/races.csv"},
                       HistoryPlace{"Neither", nullptr, nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -289,7 +345,8 @@ TEST(ChartFile, IsNamedAfterTheHistoryWithTheTimeAndTheRaceNumber) {
   const std::string saved = old_tz != nullptr ? old_tz : "";
   setenv("TZ", "UTC", 1);
   tzset();
-  EXPECT_EQ(party::chart_file_beside("/data/martelo/races.csv", 1740862800, 3), "/data/martelo/races-20250301-210000-3.png");
+  EXPECT_EQ(party::chart_file_beside("/data/martelo/races.csv", 1740862800, 3),
+            "/data/martelo/races-20250301-210000-3.png");
   if (old_tz != nullptr) {
     setenv("TZ", saved.c_str(), 1);
   } else {

@@ -42,6 +42,9 @@ TEST(Options, DefaultsAndSwitches) {
   EXPECT_TRUE(parse({"--check-keys", "--terminal"}).options.check_keys);
   EXPECT_FALSE(parse({}).options.cp437_output);
   EXPECT_TRUE(parse({"--cp437"}).options.cp437_output);
+  o = parse({"--party", "--names", "a=Ana,space=Bo", "--names=F11=Zé"}).options;
+  EXPECT_TRUE(o.party);
+  EXPECT_EQ(o.names, (std::vector<std::pair<std::string, std::string>>{{"a", "Ana"}, {"space", "Bo"}, {"F11", "Zé"}}));
   o = parse({"--no-gus", "--headless", "--no-repeat", "--audio-out", "a.wav"}).options;
   EXPECT_FALSE(o.gus);
   EXPECT_TRUE(o.headless);
@@ -76,6 +79,11 @@ TEST(Options, HelpVersionAndErrors) {
       {{"--terminal", "--audio-out", "a.wav"}, "--audio-out records the sound card in the headless mode only"},
       {{"--check-keys", "--headless"}, "--check-keys needs a window or a terminal"},
       {{"--keys", "k.txt", "--check-keys"}, "--check-keys needs a window or a terminal"},
+      {{"--names", "a=Ana"}, "--names names the players of a --party"},
+      {{"--party", "--names", "a"}, "--names: \"a\" is not KEY=NAME"},
+      {{"--party", "--names", "Nokey=Bo"}, "--names: no key is called \"Nokey\""},
+      {{"--party", "--names"}, "--names needs a value"},
+      {{"--party", "--check-keys"}, "--party and --check-keys are two different screens"},
   };
   for (const auto& [args, message] : errors) {
     const auto cmd = parse(args);

@@ -15,8 +15,18 @@ namespace party {
 
 namespace {
 
-constexpr const char* kHeader = "date,race,distance,players,key,place,finish_ms,hits";
-constexpr std::size_t kColumns = 8;
+constexpr const char* kHeader = "date,race,distance,players,key,place,finish_ms,hits,name,colour";
+constexpr std::size_t kColumns = 10;
+// Files begun before names came: their rows have no name and colour.
+constexpr const char* kHeaderBeforeNames = "date,race,distance,players,key,place,finish_ms,hits";
+constexpr std::size_t kColumnsBeforeNames = 8;
+
+// Empty, or "#RRGGBB": a colour cut short by a crash is no colour.
+bool colour_field(const std::string& text) {
+  if (text.empty()) return true;
+  if (text.size() != 7 || text[0] != '#') return false;
+  return text.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos;
+}
 
 template <typename T>
 std::optional<T> whole_number(const std::string& text) {
@@ -26,38 +36,45 @@ std::optional<T> whole_number(const std::string& text) {
   return value;
 }
 
-std::optional<HistoryRow> parse_row(const std::string& line) {
+// False for a line that is not a whole row. Rows without names are whole
+// only where they can be: in a file begun before names came, before its
+// first row with them (after it, such a row is one with its end cut).
+// Returns the row's columns, 0 for no row.
+std::size_t parse_row(const std::string& line, bool rows_before_names, HistoryRow& row) {
   const auto fields = csv_fields(line);
-  if (!fields || fields->size() != kColumns || (*fields)[0].empty() || (*fields)[4].empty()) return std::nullopt;
+  if (!fields || (*fields)[0].empty() || (*fields)[4].empty()) return 0;
+  if (fields->size() != kColumns && !(rows_before_names && fields->size() == kColumnsBeforeNames)) return 0;
+  if (fields->size() == kColumns && !colour_field((*fields)[9])) return 0;
   const auto& f = *fields;
-  HistoryRow row;
   row.date = f[0];
   row.key = f[4];
   const auto race = whole_number<int>(f[1]);
   const auto distance = whole_number<int>(f[2]);
   const auto players = whole_number<int>(f[3]);
   const auto hits = whole_number<int>(f[7]);
-  if (!race || !distance || !players || !hits) return std::nullopt;
+  if (!race || !distance || !players || !hits) return 0;
   row.race = *race;
   row.distance = *distance;
   row.players = *players;
   row.hits = *hits;
   // A finisher has both a place and a time; a runner who did not finish, neither.
-  if (f[5].empty() != f[6].empty()) return std::nullopt;
+  if (f[5].empty() != f[6].empty()) return 0;
   if (!f[5].empty()) {
     const auto place = whole_number<int>(f[5]);
     const auto finish = whole_number<int64_t>(f[6]);
-    if (!place || *place < 1 || !finish) return std::nullopt;
+    if (!place || *place < 1 || !finish) return 0;
     row.place = *place;
     row.finish_ms = *finish;
   }
-  return row;
+  if (f.size() == kColumns) row.name = f[8], row.colour = f[9];
+  return f.size();
 }
 
 std::string row_line(const HistoryRow& row) {
   return csv_line({row.date, std::to_string(row.race), std::to_string(row.distance), std::to_string(row.players),
                    row.key, row.place > 0 ? std::to_string(row.place) : "",
-                   row.finish_ms ? std::to_string(*row.finish_ms) : "", std::to_string(row.hits)});
+                   row.finish_ms ? std::to_string(*row.finish_ms) : "", std::to_string(row.hits), row.name,
+                   row.colour});
 }
 
 std::string system_error(const std::string& what, const std::filesystem::path& file) {
@@ -103,7 +120,7 @@ std::vector<HistoryRow> history_rows(const RaceRecord& race, int race_number, co
   const int players = static_cast<int>(race.runners.size());
   for (const RunnerRecord& r : race.runners) {
     rows.push_back(HistoryRow{date, race_number, race.distance, players, r.key, r.place, r.finish_ms,
-                              static_cast<int>(r.hits_ms.size())});
+                              static_cast<int>(r.hits_ms.size()), r.name, r.colour});
   }
   return rows;
 }
@@ -140,10 +157,22 @@ std::vector<HistoryRow> read_history(const std::filesystem::path& file) {
   std::vector<HistoryRow> rows;
   std::ifstream in(file, std::ios::binary);
   std::string line;
+  bool first = true;
+  bool rows_before_names = false;
   while (std::getline(in, line)) {
     // The last line with no line end may be one still being written, or cut.
     if (in.eof()) break;
-    if (const auto row = parse_row(line)) rows.push_back(*row);
+    if (first) {
+      first = false;
+      // A file with no header is read as leniently as an old one.
+      rows_before_names = line != kHeader;
+      if (line == kHeader || line == kHeaderBeforeNames) continue;
+    }
+    HistoryRow row;
+    const std::size_t columns = parse_row(line, rows_before_names, row);
+    if (columns == 0) continue;
+    if (columns == kColumns) rows_before_names = false;
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -1,8 +1,10 @@
 // The history of every race: a CSV file with one row per player per race,
-//   date,race,distance,players,key,place,finish_ms,hits
+//   date,race,distance,players,key,place,finish_ms,hits,name,colour
 // date the local date and time the race ended ("2025-03-01 21:04:59"), race
 // its number in the sitting, key as printed on the keyboard, place and
-// finish_ms empty for a player who did not finish.
+// finish_ms empty for a player who did not finish, name and colour
+// ("#RRGGBB") the player's in a party, else empty. Files written before
+// names came have no name and colour columns; they read as before.
 //
 // Races are appended and forced to the disk. A crash may cut the last line;
 // the next append starts on a fresh line, and the reader skips any line
@@ -29,6 +31,8 @@ struct HistoryRow {
   int place = 0;  // 0: did not finish
   std::optional<int64_t> finish_ms;
   int hits = 0;
+  std::string name{};
+  std::string colour{};
   friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,17 @@ void draw_axes(cairo_t* cr, const Scale& s, int distance) {
   draw_text(cr, a.left + 4, s.y(distance) - 5, "finish: " + std::to_string(distance) + " hits", 0);
 }
 
+// A party player's own colour, else the chart's colour for the lane.
+uint32_t runner_colour(const RaceRecord& race, std::size_t i) {
+  const std::string& colour = race.runners[i].colour;
+  if (colour.size() == 7 && colour[0] == '#') {
+    uint32_t rgb = 0;
+    const auto [end, ec] = std::from_chars(colour.data() + 1, colour.data() + 7, rgb, 16);
+    if (ec == std::errc() && end == colour.data() + 7) return rgb;
+  }
+  return kRunnerColours[i % kRunnerColours.size()];
+}
+
 // The runner's hits as steps: level until each hit, then one up.
 void draw_runner(cairo_t* cr, const Scale& s, const RunnerRecord& r, uint32_t colour) {
   set_rgb(cr, colour);
@@ -153,8 +165,8 @@ void draw_labels(cairo_t* cr, const Scale& s, const RaceRecord& race) {
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
     const RunnerRecord& r = race.runners[i];
     const std::string place = r.place > 0 ? std::to_string(r.place) + ". " : "-  ";
-    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), r.place > 0 ? r.place : kMaxOrder, place + r.key,
-                      kRunnerColours[i % kRunnerColours.size()]});
+    labels.push_back({s.y(static_cast<double>(r.hits_ms.size())), r.place > 0 ? r.place : kMaxOrder,
+                      place + runner_label(r), runner_colour(race, i)});
   }
   std::stable_sort(labels.begin(), labels.end(),
                    [](const Label& a, const Label& b) { return a.y != b.y ? a.y < b.y : a.order < b.order; });
@@ -206,7 +218,7 @@ std::string write_race_chart(const RaceRecord& race, const std::string& title, c
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
-    draw_runner(cr, scale, race.runners[i], kRunnerColours[i % kRunnerColours.size()]);
+    draw_runner(cr, scale, race.runners[i], runner_colour(race, i));
   }
   draw_labels(cr, scale, race);
   set_rgb(cr, 0x000000);

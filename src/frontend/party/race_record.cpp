@@ -4,6 +4,10 @@
 
 namespace party {
 
+std::string runner_label(const RunnerRecord& runner) {
+  return runner.name.empty() ? runner.key : runner.name + " (" + runner.key + ")";
+}
+
 void place_finishers(RaceRecord& race, const std::vector<int>& game_order) {
   std::vector<int> order = game_order;
   std::stable_sort(order.begin(), order.end(),

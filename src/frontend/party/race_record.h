@@ -10,19 +10,27 @@
 namespace party {
 
 struct RunnerRecord {
-  uint8_t code = 0;               // the key code the game compares
-  bool extended = false;          // the key reads as 0 then `code`
-  std::string key;                // as printed on the keyboard (UTF-8)
-  std::vector<int64_t> hits_ms;   // every hit, from the title key
+  uint8_t code = 0;              // the key code the game compares
+  bool extended = false;         // the key reads as 0 then `code`
+  std::string key;               // as printed on the keyboard (UTF-8)
+  std::vector<int64_t> hits_ms;  // every hit, from the title key
   std::optional<int64_t> finish_ms;
   int place = 0;  // photo-finish place from 1; 0 when not finished
+  // In a party: the player's name, colour ("#RRGGBB") and id, which follows
+  // the person from race to race whatever their key. Empty and 0 otherwise.
+  std::string name{};
+  std::string colour{};
+  int player = 0;
 };
+
+// How lists name a runner: "Ana (a)" in a party, else the key.
+std::string runner_label(const RunnerRecord& runner);
 
 struct RaceRecord {
   int distance = 0;
   std::vector<RunnerRecord> runners;  // in the game's player order
-  bool escaped = false;   // Esc stopped the race
-  bool complete = false;  // the race ended (everyone finished, or Esc)
+  bool escaped = false;               // Esc stopped the race
+  bool complete = false;              // the race ended (everyone finished, or Esc)
 };
 
 // Gives the finishers their places by finish time; finishers on the same

@@ -1,7 +1,7 @@
 #include "frontend/party/results_text.h"
 
-#include <cinttypes>
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace party {
 
 namespace {
 
-constexpr std::size_t kKeyColumn = 15;  // "Ctrl+Backspace" and a space
+constexpr std::size_t kKeyColumn = 15;  // "Ctrl+Backspace" and a space; names widen it
 
 // Characters rather than bytes: the keys are UTF-8.
 std::size_t char_count(const std::string& text) {
@@ -18,10 +18,17 @@ std::size_t char_count(const std::string& text) {
   return chars;
 }
 
-// The key padded to its column.
-std::string key_cell(const std::string& key) {
-  const std::size_t chars = char_count(key);
-  return key + std::string(chars < kKeyColumn ? kKeyColumn - chars : 1, ' ');
+// The label padded to its column.
+std::string label_cell(const std::string& label, std::size_t column) {
+  const std::size_t chars = char_count(label);
+  return label + std::string(chars < column ? column - chars : 1, ' ');
+}
+
+template <typename Rows, typename Label>
+std::size_t label_column(const Rows& rows, Label label) {
+  std::size_t column = kKeyColumn;
+  for (const auto& row : rows) column = std::max(column, char_count(label(row)) + 1);
+  return column;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -58,9 +65,10 @@ std::string photo_finish_text(const RaceRecord& race, int race_number) {
   std::string text = "Photo finish, race " + std::to_string(race_number) + ", " + std::to_string(race.distance) +
                      (race.distance == 1 ? " hit" : " hits") + (race.escaped ? ", stopped by Esc" : "") + ":\n";
   int64_t winner_ms = 0;
+  const std::size_t column = label_column(race.runners, runner_label);
   for (const int i : standing_order(race)) {
     const RunnerRecord& r = race.runners[i];
-    text += place_cell(r.place) + key_cell(r.key);
+    text += place_cell(r.place) + label_cell(runner_label(r), column);
     if (r.place == 1) winner_ms = *r.finish_ms;
     if (r.finish_ms) {
       text += seconds(*r.finish_ms);
@@ -76,13 +84,14 @@ std::string photo_finish_text(const RaceRecord& race, int race_number) {
 
 std::string standings_text(const Standings& standings) {
   const int races = standings.races();
-  std::string text =
-      "Standings after " + std::to_string(races) + (races == 1 ? " race" : " races") + ":\n";
+  std::string text = "Standings after " + std::to_string(races) + (races == 1 ? " race" : " races") + ":\n";
   int place = 0;
-  for (const Standing& s : standings.table()) {
+  const std::vector<Standing> table = standings.table();
+  const std::size_t column = label_column(table, [](const Standing& s) { return s.label; });
+  for (const Standing& s : table) {
     // Equal points are parted by the count-back, so places follow rows.
-    text += place_cell(++place) + key_cell(s.key) + std::to_string(s.points) + (s.points == 1 ? " point" : " points") +
-            "\n";
+    text += place_cell(++place) + label_cell(s.label, column) + std::to_string(s.points) +
+            (s.points == 1 ? " point" : " points") + "\n";
   }
   return text;
 }

@@ -12,12 +12,16 @@ int points_for_place(int place) {
 void Standings::add(const RaceRecord& race) {
   ++races_;
   for (const RunnerRecord& r : race.runners) {
-    auto it = std::find_if(by_first_race_.begin(), by_first_race_.end(),
-                           [&](const Standing& s) { return s.key == r.key; });
+    auto it = std::find_if(by_first_race_.begin(), by_first_race_.end(), [&](const Standing& s) {
+      return r.player != 0 ? s.player == r.player : s.player == 0 && s.key == r.key;
+    });
     if (it == by_first_race_.end()) {
-      by_first_race_.push_back(Standing{r.key, 0, 0, {}});
+      by_first_race_.push_back(Standing{r.key, {}, r.player, 0, 0, {}});
       it = by_first_race_.end() - 1;
     }
+    // A player renamed, or on another key, is listed as they are now.
+    it->key = r.key;
+    it->label = runner_label(r);
     it->points += points_for_place(r.place);
     it->races += 1;
     if (r.place > 0) {

@@ -1,5 +1,6 @@
 // The standings of a sitting: points by place over the races run one after
-// another, by key.
+// another, by player: by key, or in a party by the person, whatever key
+// they raced with.
 #pragma once
 
 #include <string>
@@ -13,7 +14,9 @@ namespace party {
 int points_for_place(int place);
 
 struct Standing {
-  std::string key;
+  std::string key;    // the last race's
+  std::string label;  // as lists name the player: "Ana (a)", or the key
+  int player = 0;     // the party's id, 0 outside a party
   int points = 0;
   int races = 0;
   std::vector<int> places_won;  // [p - 1]: how many times placed p

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "frontend/party/player_names.h"
+#include "frontend/party/roster.h"
 #include "game/race/race.h"
 
 namespace frontend {
@@ -86,6 +88,11 @@ ParsedCommandLine check_combination(ParsedCommandLine result, bool keys_given) {
     return fail("--audio-out records the sound card in the headless mode only (with --headless or --keys)");
   }
   if (o.check_keys && o.headless) return fail("--check-keys needs a window or a terminal, not --headless or --keys");
+  if (!o.names.empty() && !o.party) return fail("--names names the players of a --party");
+  if (o.party && o.check_keys) return fail("--party and --check-keys are two different screens: choose one");
+  for (const auto& [key, name] : o.names) {
+    if (!party::key_called(key)) return fail("--names: no key is called \"" + key + "\"");
+  }
   return result;
 }
 
@@ -154,6 +161,15 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.cp437_output = true;
     } else if (name == "--check-keys" && needs_no_value()) {
       o.check_keys = true;
+    } else if (name == "--party" && needs_no_value()) {
+      o.party = true;
+    } else if (name == "--names") {
+      const auto v = take_value();
+      if (!v || v->empty()) return fail("--names needs a value: KEY=NAME,KEY=NAME ...");
+      std::string error;
+      const auto names = party::parse_names(*v, error);
+      if (!names) return fail("--names: " + error);
+      for (const party::NameForKey& n : *names) o.names.emplace_back(n.key, n.name);
     } else if (name == "--buzzers" && needs_no_value()) {
       if (!o.buzzers) o.buzzers = BuzzerSetting{};
     } else if (name == "--buzzers-port" || name == "--buzzers-bind") {
@@ -164,7 +180,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         o.buzzers->bind_address = *v;
       } else {
         unsigned long port = 0;
-        if (!parse_number(*v, 10, port) || port > 65535) return fail("--buzzers-port: a port from 0 (any free one) to 65535");
+        if (!parse_number(*v, 10, port) || port > 65535)
+          return fail("--buzzers-port: a port from 0 (any free one) to 65535");
         o.buzzers->port = static_cast<uint16_t>(port);
       }
     } else if (name == "--keys" || name == "--data" || name == "--screenshot" || name == "--audio-out" ||
@@ -287,6 +304,11 @@ std::string usage_text() {
          "  --cp437              the console's copy on standard output in the game's\n"
          "                       own bytes (code page 437) rather than UTF-8, to\n"
          "                       compare byte for byte with the original's output\n"
+         "  --party              a party: a lobby where players join with their key\n"
+         "                       (phones with a name), then the game's own setup\n"
+         "                       answered for the host\n"
+         "  --names KEY=NAME,... the names players get when they join with a key,\n"
+         "                       for instance a=Ana,l=Luis,Space=Bo (with --party)\n"
          "  --check-keys         a screen that lights every key held at once (and\n"
          "                       every buzzer pressed), to find keys the keyboard\n"
          "                       takes together; Esc leaves it\n"

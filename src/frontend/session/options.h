@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -46,6 +47,11 @@ struct Options {
   // The console's copy on standard output as the game's code page 437 bytes
   // rather than UTF-8.
   bool cp437_output = false;
+  // --party: a lobby gathers the players before the game's own setup, which
+  // it then answers for the host.
+  bool party = false;
+  // --names KEY=NAME,...: the names guests get when they join with a key.
+  std::vector<std::pair<std::string, std::string>> names;
   std::vector<std::string> game_args;  // the game's arguments, program name first
 };
 

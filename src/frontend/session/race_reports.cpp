@@ -23,8 +23,25 @@ RaceReports::RaceReports(const Options& options, pc::Machine& machine, RaceWatch
 
 void RaceReports::race_starting() { recorder_.start_over(); }
 
+namespace {
+
+void name_runners(party::RaceRecord& race, const party::Roster& roster) {
+  for (party::RunnerRecord& runner : race.runners) {
+    const auto index = roster.find(runner.code);
+    if (!index) continue;
+    const party::Guest& guest = roster.guests()[*index];
+    runner.name = guest.name;
+    runner.colour = party::hex(party::palette_colour(guest.colour));
+    runner.player = guest.id;
+  }
+}
+
+}  // namespace
+
 void RaceReports::race_ended() {
-  const auto report = sitting_.race_ended(recorder_.record());
+  party::RaceRecord race = recorder_.record();
+  if (roster_) name_runners(race, *roster_);
+  const auto report = sitting_.race_ended(race);
   if (!report) return;
   // A blank line parts it from the game's table.
   machine_.console.write(pc::utf8_text_to_cp437("\n" + report->text));

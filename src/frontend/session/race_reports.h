@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "frontend/party/race_recorder.h"
+#include "frontend/party/roster.h"
 #include "frontend/party/sitting.h"
 #include "frontend/session/options.h"
 #include "frontend/session/race_watch.h"
@@ -35,9 +36,13 @@ class RaceReports {
   void race_ended();
   // False once a race's history or chart could not be written.
   bool all_saved() const { return all_saved_; }
+  // A party's players: the records name each runner by the guest whose key
+  // it had (name, colour, id), from the next race on. Null: keys only.
+  void set_party(const party::Roster* roster) { roster_ = roster; }
 
  private:
   pc::Machine& machine_;
+  const party::Roster* roster_ = nullptr;
   party::RaceRecorder recorder_;
   party::Sitting sitting_;
   bool all_saved_ = true;

@@ -22,8 +22,7 @@ std::string listed(const std::vector<std::string>& names) {
 // What became of the sound that stopped the load.
 std::string what_stopped(int index, const char* name) {
   if (index >= sound::kBankSize) {
-    return std::string(name) + " was not loaded: the sample bank holds " + std::to_string(sound::kBankSize) +
-           " sounds";
+    return std::string(name) + " was not loaded: the sample bank holds " + std::to_string(sound::kBankSize) + " sounds";
   }
   const sound::Sample& entry = sound::Tableau_Samples[index];
   if (entry.fin == -1) {

@@ -152,6 +152,8 @@ int Session::play() {
   return status;
 }
 
+void Session::set_party(const party::Roster* roster) { reports_->set_party(roster); }
+
 void Session::after_race(std::function<void(int, int)> listener) { race_listeners_.push_back(std::move(listener)); }
 
 bool Session::host_wants_another_race() {

@@ -27,6 +27,11 @@ namespace frontend {
 
 class AudioCapture;
 class RaceReports;
+}  // namespace frontend
+namespace party {
+class Roster;
+}
+namespace frontend {
 namespace buzzers {
 class CodePool;
 class PhoneBuzzers;
@@ -120,6 +125,10 @@ class Session {
   // key, and all that was typed before the line appeared, is ignored. A race
   // that ended otherwise (bad files, the machine stopped) ends the sitting.
   int play_sitting();
+
+  // A party's players, to name the runners of the races' records by (see
+  // RaceReports::set_party); null for keys only. Must outlive the session.
+  void set_party(const party::Roster* roster);
 
   // Told after each race of a sitting, with its number (1, 2 ...) and exit
   // status, before the host is asked for the next.

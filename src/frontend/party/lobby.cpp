@@ -1,0 +1,98 @@
+#include "frontend/party/lobby.h"
+
+#include "frontend/keys/key_names.h"
+#include "frontend/party/player_names.h"
+#include "pc/cp437.h"
+
+namespace party {
+
+namespace {
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kShiftTabScan = 0x0F;
+constexpr uint8_t kF2Scan = 0x3C;
+
+// Drops the last character (code point) of a UTF-8 string.
+void drop_last(std::string& text) {
+  while (!text.empty()) {
+    const auto byte = static_cast<uint8_t>(text.back());
+    text.pop_back();
+    if ((byte & 0xC0) != 0x80) break;
+  }
+}
+}  // namespace
+
+Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
+  refusal_.clear();
+  if (editing_) return edit(key);
+
+  const bool plain = !key.extended;
+  if (plain && key.code == kEnter) return roster_.size() == 0 ? Outcome::Empty : Outcome::Start;
+  if (plain && key.code == kEsc) return Outcome::Quit;
+  if ((plain && key.code == kTab) || (key.extended && key.code == kShiftTabScan)) {
+    if (roster_.size() == 0) return Outcome::Nothing;
+    const std::size_t n = roster_.size();
+    const bool back = key.extended;
+    if (!selected_) {
+      selected_ = back ? n - 1 : 0;
+    } else {
+      selected_ = back ? (*selected_ + n - 1) % n : (*selected_ + 1) % n;
+    }
+    return Outcome::Selected;
+  }
+  if (key.extended && key.code == kF2Scan) {
+    if (!selected_) return Outcome::Nothing;
+    editing_ = roster_.guests()[*selected_].named ? roster_.guests()[*selected_].name : std::string{};
+    return Outcome::Editing;
+  }
+
+  switch (roster_.press(key, origin, token)) {
+    case Roster::Press::Joined:
+      return Outcome::Joined;
+    case Roster::Press::Left:
+      // The choice stays on a card that is still there.
+      if (selected_ && *selected_ >= roster_.size()) selected_.reset();
+      return Outcome::Left;
+    case Roster::Press::Full:
+      refusal_ = "The party is full: twenty players at most";
+      return Outcome::Refused;
+    case Roster::Press::Reserved:
+      refusal_ = frontend::key_name(key.key_code()) + " is not a player's key";
+      return Outcome::Refused;
+    case Roster::Press::Taken: {
+      const auto owner = roster_.find(key.code);
+      refusal_ = frontend::key_name(key.key_code()) + " is the same key as " + roster_.guests()[*owner].name +
+                 "'s to the game";
+      return Outcome::Refused;
+    }
+  }
+  return Outcome::Nothing;
+}
+
+Lobby::Outcome Lobby::edit(PartyKey key) {
+  if (!key.extended && key.code == kEnter) {
+    roster_.rename(*selected_, *editing_);
+    editing_.reset();
+    return Outcome::Renamed;
+  }
+  if (!key.extended && key.code == kEsc) {
+    editing_.reset();
+    return Outcome::Renamed;
+  }
+  if (!key.extended && key.code == kBackspace) {
+    drop_last(*editing_);
+    return Outcome::Editing;
+  }
+  if (key.extended || key.code < 0x20 || key.code == 0x7F || key.code == 0xFF) return Outcome::Nothing;
+  std::string typed = *editing_;
+  pc::append_utf8(typed, pc::cp437_to_unicode(key.code));
+  // What clean_name would cut is not typed at all.
+  const bool grows = name_length(clean_name(typed)) > name_length(clean_name(*editing_));
+  const bool room_for_space = key.code == ' ' && name_length(typed) <= kMaxNameLength;
+  if (grows || room_for_space) editing_ = typed;
+  return Outcome::Editing;
+}
+
+}  // namespace party
