@@ -8,7 +8,9 @@
 
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/keys/buzzer_codes.h"
+#include "frontend/party/roster.h"
 #include "frontend/session/audio_capture.h"
+#include "frontend/session/party_lobby.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
 #include "game/game.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr auto kRecordInterval = std::chrono::milliseconds(10);
 // Below the results, in the console's own code page.
 constexpr char kAnotherRacePrompt[] = "\nEnter: race again    Esc: quit\n";
+constexpr char kAnotherPartyRacePrompt[] = "\nEnter: race again    L: lobby    Esc: quit\n";
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 }  // namespace
@@ -156,19 +159,24 @@ void Session::set_party(const party::Roster* roster) { reports_->set_party(roste
 
 void Session::after_race(std::function<void(int, int)> listener) { race_listeners_.push_back(std::move(listener)); }
 
-bool Session::host_wants_another_race() {
+Session::Next Session::host_wants_another_race() {
   pc::Keyboard& keyboard = machine_.keyboard;
   keyboard.discard_pending();
-  machine_.console.write(kAnotherRacePrompt);
+  machine_.console.write(options_.party ? kAnotherPartyRacePrompt : kAnotherRacePrompt);
   try {
     for (;;) {
       switch (keyboard.read_key()) {
         case kEnter:
           machine_.console.write("\n");
-          return true;
+          return Next::Race;
         case kEsc:
           machine_.console.write("\n");
-          return false;
+          return Next::Quit;
+        case 'l':
+        case 'L':
+          if (!options_.party) break;
+          machine_.console.write("\n");
+          return Next::Lobby;
         case 0:
           keyboard.read_key();  // an extended key's scan code: ignored like the rest
           break;
@@ -177,15 +185,53 @@ bool Session::host_wants_another_race() {
       }
     }
   } catch (const pc::MachineHalt&) {
-    return false;  // the window was closed, or the input ended
+    return Next::Quit;  // the window was closed, or the input ended
   }
 }
 
 int Session::play_sitting() {
+  if (options_.party) return play_party_sitting();
   for (int race_number = 1;; ++race_number) {
     const int status = play();
     for (const auto& listener : race_listeners_) listener(race_number, status);
-    if (status != pc::exit_status::kOk || !host_wants_another_race()) return status;
+    if (status != pc::exit_status::kOk || host_wants_another_race() != Next::Race) return status;
+  }
+}
+
+int Session::play_party_sitting() {
+  party::Roster roster;
+  preset_names(roster, options_);
+  set_party(&roster);
+  party::Lobby lobby(roster);
+  const auto show = [this](const std::string& line) {
+    if (line.empty()) return;
+    if (lobby_shown_) {
+      lobby_shown_(line);
+    } else {
+      machine_.host_report.say(line.substr(0, line.size() - (line.back() == '\n')));
+    }
+  };
+  int race_number = 0;
+  for (;;) {
+    show(lobby_greeting());
+    try {
+      const bool start = run_lobby(machine_.keyboard, lobby, [&](const party::Lobby& l, party::Lobby::Outcome o) {
+        show(lobby_line(l, roster, o));
+      });
+      if (!start) return pc::exit_status::kOk;
+    } catch (const pc::MachineHalt& halt) {
+      if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
+      return halt.status;
+    }
+    for (Next next = Next::Race; next == Next::Race;) {
+      answer_setup(machine_.keyboard, roster);
+      const int status = play();
+      ++race_number;
+      for (const auto& listener : race_listeners_) listener(race_number, status);
+      if (status != pc::exit_status::kOk) return status;
+      next = host_wants_another_race();
+      if (next == Next::Quit) return status;
+    }
   }
 }
 

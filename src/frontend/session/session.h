@@ -124,7 +124,16 @@ class Session {
   // if its command were typed again) or Esc (the sitting ends). Every other
   // key, and all that was typed before the line appeared, is ignored. A race
   // that ended otherwise (bad files, the machine stopped) ends the sitting.
+  //
+  // With --party the lobby comes first (see party_lobby.h): guests join
+  // with their keys, Enter starts, and the game's own setup is typed for the
+  // host with the lobby's players; at the results, Enter races again with
+  // them, L goes back to the lobby, Esc ends the sitting.
   int play_sitting();
+
+  // What the lobby shows, told on the game's thread after each key it took;
+  // without it the lobby's lines go to the host (see tell_host).
+  void on_lobby(std::function<void(const std::string& line)> shown) { lobby_shown_ = std::move(shown); }
 
   // A party's players, to name the runners of the races' records by (see
   // RaceReports::set_party); null for keys only. Must outlive the session.
@@ -142,7 +151,9 @@ class Session {
 
  private:
   void keep_recording();
-  bool host_wants_another_race();
+  enum class Next { Race, Lobby, Quit };
+  Next host_wants_another_race();
+  int play_party_sitting();
 
   const Options& options_;
   pc::Clock& clock_;
@@ -161,6 +172,7 @@ class Session {
   struct Recorder;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<RaceReports> reports_;  // listens to the machine's keyboard: goes first
+  std::function<void(const std::string&)> lobby_shown_;
 };
 
 }  // namespace frontend

@@ -1,0 +1,67 @@
+// A --party sitting as the interactive frontends play it: the lobby, the
+// game's own setup typed for the host, the results' L back to the lobby,
+// and standings that follow the players, on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/key_script.h"
+#include "frontend/session/session.h"
+#include "pc/exit_status.h"
+
+namespace {
+
+// Two guests join (a, l) and race 3 hits; at the results L goes back to the
+// lobby, where a leaves and F11 joins; then a race of l and F11, and Esc.
+constexpr char kScript[] =
+    "0 a\n0 l\n0 <Tab>\n0 <F2>\n0 A\n0 n\n0 a\n0 <Enter>\n0 <Enter>\n"
+    "1000 <Space>\n1100 a\n1150 l\n1200 a\n1250 l\n1300 a\n1350 l\n"
+    "3000 L\n"
+    "3000 a\n3000 <F11>\n3000 <Enter>\n"
+    "4000 <Space>\n4100 <F11>\n4150 l\n4200 <F11>\n4250 l\n4300 <F11>\n4350 l\n"
+    "6000 <Esc>\n";
+
+TEST(PartySittingInteractive, LobbyRaceBackToTheLobbyAndAgain) {
+  frontend::Options options;
+  options.data_dir = MARTELO_DATA_DIR;
+  options.gus.reset();
+  options.party = true;
+  options.record = false;
+  options.game_args = {"martelo", "3"};
+  std::istringstream in(kScript);
+  const frontend::KeyScript script = frontend::parse_key_script(in);
+  ASSERT_TRUE(script.error.empty()) << script.error;
+
+  pc::VirtualClock clock;
+  frontend::Session session(options, clock);
+  session.machine().console.set_mirror(nullptr);
+  std::vector<std::string> lobby;
+  session.on_lobby([&lobby](const std::string& line) { lobby.push_back(line); });
+  frontend::ScriptFeed feed(script.keys, clock, session.machine().keyboard);
+  session.machine().keyboard.set_feed(&feed);
+  const int status = session.play_sitting();
+  session.machine().keyboard.set_feed(nullptr);
+  EXPECT_EQ(status, pc::exit_status::kOk);
+
+  std::string shown;
+  for (const std::string& line : lobby) shown += line;
+  EXPECT_NE(shown.find("Named: 1 Ana (a)\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Starting with 2 players: 1 Ana (a), 2 Player 2 (l)\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Starting with 2 players: 1 Player 1 (l), 2 Player 2 (F11)\n"), std::string::npos) << shown;
+
+  // The game's own screen after the second race: its table, then the
+  // party's photo finish and standings, by player: l raced twice (8 + 8),
+  // Ana once (10), F11 once (10), Ana ahead by having raced first.
+  std::string screen;
+  const pc::TextScreen& text = session.machine().vga.text();
+  for (int r = 0; r < pc::TextScreen::kRows; ++r) screen += text.row_text(r) + "\n";
+  EXPECT_NE(screen.find("Standings after 2 races:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("1. Player 1 (l)   16 points"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("2. Ana (a)        10 points"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("3. Player 2 (F11) 10 points"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Enter: race again    L: lobby    Esc: quit"), std::string::npos) << screen;
+}
+
+}  // namespace
