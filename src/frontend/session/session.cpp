@@ -199,7 +199,8 @@ int Session::play_sitting() {
 }
 
 int Session::play_party_sitting() {
-  party::Roster roster;
+  party_roster_ = std::make_unique<party::Roster>();
+  party::Roster& roster = *party_roster_;
   preset_names(roster, options_);
   set_party(&roster);
   party::Lobby lobby(roster);

@@ -173,6 +173,7 @@ class Session {
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<RaceReports> reports_;  // listens to the machine's keyboard: goes first
   std::function<void(const std::string&)> lobby_shown_;
+  std::unique_ptr<party::Roster> party_roster_;  // --party's players, for the session's life
 };
 
 }  // namespace frontend
