@@ -76,8 +76,11 @@ class RaceViewTest : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(RaceViewTest, ReadsTheGamesPlayers) {
   const ViewCase& c = GetParam();
   testing_support::BoundMachine pc;  // the game's globals at their start values
+  // The game has taken a (as a character) and F11 (0, 85h): the keyboard
+  // knows how those codes were typed.
   pc.machine.keyboard.push(pc::KeyCode::character('a'));
   pc.machine.keyboard.push(pc::KeyCode::extended(0x85));
+  for (int i = 0; i < 3; ++i) pc.machine.keyboard.read_key();
   race::DISTANCE = c.distance;
   race::nbjoueurglob = c.count;
   race::ty = c.ty;
