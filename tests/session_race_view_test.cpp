@@ -121,6 +121,7 @@ WatchedRun watch_run(const std::string& script, std::vector<std::string> args) {
   });
   watch->run_ended();
   result.last = watch->view();
+  watch.reset();  // before the run's machine, whose keyboard it listens to
   return result;
 }
 

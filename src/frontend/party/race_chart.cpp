@@ -21,6 +21,11 @@
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+// Nor does the program's standard error, which tests compare, get a note of
+// that suppression at its end.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 
 namespace party {
 
