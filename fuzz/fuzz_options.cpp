@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parsed = frontend::parse_command_line(static_cast<int>(argv.size()), argv.data());
   using Action = frontend::ParsedCommandLine::Action;
   FUZZ_CHECK((parsed.action == Action::Error) == !parsed.error.empty());
-  if (parsed.action == Action::Error) return 0;
+  // Help and the version are answered before the rest is looked at.
+  if (parsed.action != Action::Run) return 0;
   const auto& o = parsed.options;
   FUZZ_CHECK(!o.game_args.empty() && o.game_args[0] == "martelo");
   if (o.game_args.size() > 1) {
