@@ -4,37 +4,15 @@
 // of the game is said and not retried.
 //
 // Usage: node e2e_phone_page_test.mjs path/to/martelo
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { CHROMIUM, fail, sleep, startWithBuzzers } from "./phones_harness.mjs";
 
 const martelo = resolve(process.argv[2]);
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-function fail(message) {
-  console.error("FAIL: " + message);
-  process.exitCode = 1;
-  throw new Error(message);
-}
-
-const dir = mkdtempSync(join(tmpdir(), "martelo-page-"));
-const game = spawn(martelo, ["--headless", "--buzzers", "--buzzers-port", "0", "--buzzers-bind", "127.0.0.1", "3"],
-                   { cwd: dir, stdio: ["pipe", "pipe", "pipe"] });
-let out = "";
-game.stdout.on("data", d => { out += d.toString("latin1"); });
-game.stderr.on("data", d => { out += d.toString("latin1"); });
-const ended = new Promise(resolve => game.on("exit", code => resolve(code)));
-
-async function waitFor(test, what, ms = 10000) {
-  const until = Date.now() + ms;
-  while (!(await test())) {
-    if (Date.now() > until) fail("timed out waiting for " + what + "\n--- output ---\n" + out);
-    await sleep(20);
-  }
-}
+const run = startWithBuzzers(martelo, ["3"], { withStderr: true });
+const { game, ended } = run;
+const waitFor = (test, what, ms) => run.waitFor(test, what, ms);
 
 // Counts, in the page, the sockets it opens and the presses it sends.
 function countSocketsAndPresses() {
@@ -51,8 +29,8 @@ const statusOf = page => page.evaluate(() => document.getElementById("status").t
 
 let browser;
 try {
-  await waitFor(() => /open (http:\/\/\S+)/.test(out), "the buzzers' address");
-  const url = out.match(/open (http:\/\/\S+)/)[1];
+  await waitFor(() => /open (http:\/\/\S+)/.test(run.out), "the buzzers' address");
+  const url = run.out.match(/open (http:\/\/\S+)/)[1];
   browser = await chromium.launch({ executablePath: CHROMIUM, args: ["--no-sandbox"] });
   const phone = async address => {
     const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 700 } });
@@ -109,6 +87,5 @@ try {
   if (!process.exitCode) { console.error(e); process.exitCode = 1; }
 } finally {
   if (browser) await browser.close();
-  if (game.exitCode === null) game.kill();
-  rmSync(dir, { recursive: true, force: true });
+  run.stop();
 }

@@ -7,43 +7,22 @@
 // and the race goes on.
 //
 // Usage: node e2e_phones_test.mjs path/to/martelo
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { CHROMIUM, fail, sleep, startWithBuzzers } from "./phones_harness.mjs";
 
 const martelo = resolve(process.argv[2]);
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 const DISTANCE = 3;
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-function fail(message) {
-  console.error("FAIL: " + message);
-  process.exitCode = 1;
-  throw new Error(message);
-}
-
-const dir = mkdtempSync(join(tmpdir(), "martelo-phones-"));
-const game = spawn(martelo, ["--headless", "--buzzers", "--buzzers-port", "0", "--buzzers-bind", "127.0.0.1",
-                             String(DISTANCE)], { cwd: dir, stdio: ["pipe", "pipe", "inherit"] });
-let out = "";
-game.stdout.on("data", d => { out += d.toString("latin1"); });
-const ended = new Promise(resolve => game.on("exit", code => resolve(code)));
-
-async function waitFor(test, what, ms = 10000) {
-  const until = Date.now() + ms;
-  while (!test()) {
-    if (Date.now() > until) fail("timed out waiting for " + what + "\n--- output ---\n" + out);
-    await sleep(20);
-  }
-}
-const count = text => out.split(text).length - 1;
+const run = startWithBuzzers(martelo, [String(DISTANCE)]);
+const { game, ended } = run;
+const waitFor = (test, what, ms) => run.waitFor(test, what, ms);
+const count = text => run.out.split(text).length - 1;
 
 let browser;
 try {
-  await waitFor(() => /open (http:\/\/\S+)/.test(out), "the buzzers' address");
-  const url = out.match(/open (http:\/\/\S+)/)[1];
+  await waitFor(() => /open (http:\/\/\S+)/.test(run.out), "the buzzers' address");
+  const url = run.out.match(/open (http:\/\/\S+)/)[1];
   browser = await chromium.launch({ executablePath: CHROMIUM, args: ["--no-sandbox"] });
 
   // Each phone in its own context: its own storage, so its own token.
@@ -61,13 +40,13 @@ try {
   // the order 2, 0, 3, 1 of the pages.
   const order = [2, 0, 3, 1];
   game.stdin.write("n");
-  await waitFor(() => out.includes("How much players?"), "the count question");
+  await waitFor(() => run.out.includes("How much players?"), "the count question");
   game.stdin.write("4\n");
   for (let p = 0; p < 4; ++p) {
     await waitFor(() => count("Keys of player") === p + 1, "question " + (p + 1));
     await tap(phones[order[p]]);
   }
-  await waitFor(() => out.includes("Save Setup ?"), "the save question");
+  await waitFor(() => run.out.includes("Save Setup ?"), "the save question");
   game.stdin.write("n");
   await sleep(300);
   game.stdin.write(" ");  // the title's key
@@ -101,22 +80,21 @@ try {
   await sleep(1300);
   const finish = [1, 3, 0, 2];
   for (const k of finish) { await tap(phones[k]); await sleep(150); }
-  await waitFor(() => out.includes("sultat:"), "the results");
+  await waitFor(() => run.out.includes("sultat:"), "the results");
   await waitFor(() => count("No ") >= 4, "the results table");
   game.stdin.write(" ");
   game.stdin.end();
   const status = await ended;
 
   // The table lists players in player order: player p + 1 is page order[p].
-  const places = [...out.matchAll(/No (\d+|x)\/4/g)].map(m => m[1]);
+  const places = [...run.out.matchAll(/No (\d+|x)\/4/g)].map(m => m[1]);
   const expected = order.map(page => String(finish.indexOf(page) + 1));
-  if (places.join(",") !== expected.join(",")) fail("places " + places + ", expected " + expected + "\n" + out);
+  if (places.join(",") !== expected.join(",")) fail("places " + places + ", expected " + expected + "\n" + run.out);
   if (status !== 0) fail("martelo ended with status " + status);
   console.log("4 phones raced; places by player: " + places.join(", "));
 } catch (e) {
   if (!process.exitCode) { console.error(e); process.exitCode = 1; }
 } finally {
   if (browser) await browser.close();
-  if (game.exitCode === null) game.kill();
-  rmSync(dir, { recursive: true, force: true });
+  run.stop();
 }

@@ -15,14 +15,11 @@ fail() {
   exit 1
 }
 [ -x "$binary" ] || fail "$binary is not an executable"
-[ -f "$icon" ] || fail "$icon is missing"
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-icon=$(cd "$(dirname "$icon")" && pwd)/$(basename "$icon")
-for tool in Xvfb xdotool xprop convert od; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
-
 . "$(dirname "$0")/window_test_lib.sh"
+need_tools Xvfb xdotool xprop convert od
+binary=$(absolute_path "$binary")
+icon=$(absolute_path "$icon")
+
 start_xvfb 800x600
 
 cd "$work"

@@ -16,13 +16,11 @@ fail() {
   exit 1
 }
 [ -x "$binary" ] || fail "$binary is not an executable"
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-data=$(cd "$data" && pwd)
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
-
 . "$(dirname "$0")/window_test_lib.sh"
+need_tools Xvfb xdotool import convert
+binary=$(absolute_path "$binary")
+data=$(absolute_path "$data")
+
 start_xvfb 1024x600
 
 said() { grep -q "$1" "$work/out.txt"; }

@@ -19,12 +19,10 @@ fail() {
   exit 1
 }
 [ -x "$binary" ] || fail "$binary is not an executable"
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-for tool in Xvfb xdotool import identify; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
-
 . "$(dirname "$0")/window_test_lib.sh"
+need_tools Xvfb xdotool import identify
+binary=$(absolute_path "$binary")
+
 start_xvfb 1024x768
 
 said() { grep -q "$1" "$work/out.txt"; }

@@ -172,6 +172,17 @@ constexpr char kEnterPicture[] = "\x1b[?1049h";
 constexpr char kLeavePicture[] = "\x1b[?1049l";
 constexpr char kHalfBlock[] = "\xE2\x96\x80";
 
+// Answers the game's setup with no player, up to the title drawn.
+void reach_the_title_with_nobody(PtyJob& job) {
+  ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
+  job.type("n");
+  ASSERT_TRUE(job.wait_for("How much players?"));
+  job.type("0\r");
+  ASSERT_TRUE(job.wait_for("Save Setup ? (O/N)"));
+  job.type("n");
+  ASSERT_TRUE(job.wait_for(kHalfBlock)) << "the title drawn";
+}
+
 TEST(TerminalStop, CtrlZPutsTheTerminalBackAndFgTakesItAgainRedrawn) {
   PtyJob job({MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"}, true, false);
   ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
@@ -246,13 +257,7 @@ TEST_P(TerminalKind, DecidesHowTheRaceIsDrawn) {
     EXPECT_NE(job.screen().find(c.shows), std::string::npos) << job.screen();
     return;
   }
-  ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
-  job.type("n");
-  ASSERT_TRUE(job.wait_for("How much players?"));
-  job.type("0\r");
-  ASSERT_TRUE(job.wait_for("Save Setup ? (O/N)"));
-  job.type("n");
-  ASSERT_TRUE(job.wait_for(kHalfBlock)) << "the title drawn";
+  ASSERT_NO_FATAL_FAILURE(reach_the_title_with_nobody(job));
   const std::size_t picture = job.screen().find(kEnterPicture);
   ASSERT_TRUE(job.wait_for(c.shows, picture)) << job.screen().substr(picture, 300);
   EXPECT_EQ(job.screen().find(c.never, picture), std::string::npos);
@@ -276,13 +281,7 @@ struct FatalSignal : ::testing::TestWithParam<int> {};
 // its way out: line mode, the picture's alternate screen left.
 TEST_P(FatalSignal, PutsTheTerminalBack) {
   PtyJob job({MARTELO_BINARY, "--terminal", "--no-gus", "--data", MARTELO_DATA_DIR, "2"}, false, false);
-  ASSERT_TRUE(job.wait_for("Run old setup (O/N) ?")) << job.screen();
-  job.type("n");
-  ASSERT_TRUE(job.wait_for("How much players?"));
-  job.type("0\r");
-  ASSERT_TRUE(job.wait_for("Save Setup ? (O/N)"));
-  job.type("n");
-  ASSERT_TRUE(job.wait_for(kHalfBlock)) << "the title drawn";
+  ASSERT_NO_FATAL_FAILURE(reach_the_title_with_nobody(job));
   ASSERT_FALSE(job.line_mode());
   const std::size_t before = job.screen().size();
   job.signal(GetParam());

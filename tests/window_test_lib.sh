@@ -13,6 +13,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
+# absolute_path FILE: FILE by its absolute path, refused when missing.
+absolute_path() {
+  [ -e "$1" ] || fail "$1 is missing"
+  echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
+# need_tools TOOL...: each on the PATH, else the script fails saying which.
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
+  done
+}
+
 # start_xvfb WIDTHxHEIGHT: an X server on a free display number, chosen by
 # the server itself; DISPLAY names it.
 start_xvfb() {
