@@ -109,7 +109,7 @@ TEST_F(Sitting, HistoryBegunBeforeNamesStaysReadable) {
   }
   party::RaceRecord named = records[0];
   named.runners[0].name = "Zoé";
-  named.runners[0].colour = "#E69F00";
+  named.runners[0].colour = party::Colour{0xE6, 0x9F, 0x00};
   ASSERT_EQ(party::append_history(file, party::history_rows(named, 1, kDates[0])), "");
   {
     // A named row cut by a crash after its hits, then the next append.

@@ -120,7 +120,7 @@ std::vector<HistoryRow> history_rows(const RaceRecord& race, int race_number, co
   const int players = static_cast<int>(race.runners.size());
   for (const RunnerRecord& r : race.runners) {
     rows.push_back(HistoryRow{date, race_number, race.distance, players, r.key, r.place, r.finish_ms,
-                              static_cast<int>(r.hits_ms.size()), r.name, r.colour});
+                              static_cast<int>(r.hits_ms.size()), r.name, r.colour ? hex(*r.colour) : ""});
   }
   return rows;
 }

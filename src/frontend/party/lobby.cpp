@@ -6,13 +6,9 @@
 
 namespace party {
 
+using namespace lobby_keys;
+
 namespace {
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kShiftTabScan = 0x0F;
-constexpr uint8_t kF2Scan = 0x3C;
 
 // Drops the last character (code point) of a UTF-8 string.
 void drop_last(std::string& text) {
@@ -28,13 +24,12 @@ Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
   refusal_.clear();
   if (editing_) return edit(key);
 
-  const bool plain = !key.extended;
-  if (plain && key.code == kEnter) return roster_.size() == 0 ? Outcome::Empty : Outcome::Start;
-  if (plain && key.code == kEsc) return Outcome::Quit;
-  if ((plain && key.code == kTab) || (key.extended && key.code == kShiftTabScan)) {
+  if (key == kEnter) return roster_.size() == 0 ? Outcome::Empty : Outcome::Start;
+  if (key == kEsc) return Outcome::Quit;
+  if (key == kTab || key == kShiftTab) {
     if (roster_.size() == 0) return Outcome::Nothing;
     const std::size_t n = roster_.size();
-    const bool back = key.extended;
+    const bool back = key == kShiftTab;
     if (!selected_) {
       selected_ = back ? n - 1 : 0;
     } else {
@@ -42,7 +37,7 @@ Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
     }
     return Outcome::Selected;
   }
-  if (key.extended && key.code == kF2Scan) {
+  if (key == kF2) {
     if (!selected_) return Outcome::Nothing;
     editing_ = roster_.guests()[*selected_].named ? roster_.guests()[*selected_].name : std::string{};
     return Outcome::Editing;
@@ -72,16 +67,16 @@ Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
 }
 
 Lobby::Outcome Lobby::edit(PartyKey key) {
-  if (!key.extended && key.code == kEnter) {
+  if (key == kEnter) {
     roster_.rename(*selected_, *editing_);
     editing_.reset();
     return Outcome::Renamed;
   }
-  if (!key.extended && key.code == kEsc) {
+  if (key == kEsc) {
     editing_.reset();
     return Outcome::Renamed;
   }
-  if (!key.extended && key.code == kBackspace) {
+  if (key == kBackspace) {
     drop_last(*editing_);
     return Outcome::Editing;
   }

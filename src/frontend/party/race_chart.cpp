@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -128,12 +127,7 @@ void draw_axes(cairo_t* cr, const Scale& s, int distance) {
 
 // A party player's own colour, else the chart's colour for the lane.
 uint32_t runner_colour(const RaceRecord& race, std::size_t i) {
-  const std::string& colour = race.runners[i].colour;
-  if (colour.size() == 7 && colour[0] == '#') {
-    uint32_t rgb = 0;
-    const auto [end, ec] = std::from_chars(colour.data() + 1, colour.data() + 7, rgb, 16);
-    if (ec == std::errc() && end == colour.data() + 7) return rgb;
-  }
+  if (const auto& c = race.runners[i].colour) return (uint32_t{c->r} << 16) | (uint32_t{c->g} << 8) | c->b;
   return kRunnerColours[i % kRunnerColours.size()];
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/party/player_palette.h"
+
 namespace party {
 
 struct RunnerRecord {
@@ -16,10 +18,10 @@ struct RunnerRecord {
   std::vector<int64_t> hits_ms;  // every hit, from the title key
   std::optional<int64_t> finish_ms;
   int place = 0;  // photo-finish place from 1; 0 when not finished
-  // In a party: the player's name, colour ("#RRGGBB") and id, which follows
-  // the person from race to race whatever their key. Empty and 0 otherwise.
+  // In a party: the player's name, colour and id, which follows the person
+  // from race to race whatever their key. Empty and 0 otherwise.
   std::string name{};
-  std::string colour{};
+  std::optional<Colour> colour{};
   int player = 0;
 };
 

@@ -8,14 +8,6 @@
 
 namespace party {
 
-namespace {
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kShiftTabScan = 0x0F;
-constexpr uint8_t kF2Scan = 0x3C;
-}  // namespace
-
 std::optional<PartyKey> key_called(std::string_view name) {
   const auto same = [name](const std::string& other) {
     if (name.size() != other.size()) return false;
@@ -29,7 +21,8 @@ std::optional<PartyKey> key_called(std::string_view name) {
   };
   for (const bool extended : {false, true}) {
     for (int code = 1; code < 256; ++code) {
-      if (same(frontend::key_name(pc::KeyCode::of(static_cast<uint8_t>(code), extended)))) return PartyKey{static_cast<uint8_t>(code), extended};
+      if (same(frontend::key_name(pc::KeyCode::of(static_cast<uint8_t>(code), extended))))
+        return PartyKey{static_cast<uint8_t>(code), extended};
     }
   }
   return std::nullopt;
@@ -39,8 +32,8 @@ bool Roster::reserved(PartyKey key) {
   // Esc stops the race and the game's setup refuses it; Enter starts, Tab
   // and Shift+Tab choose a card and F2 renames it. A 0 byte is half of an
   // extended key and never a key of its own.
-  if (key.extended) return key.code == kShiftTabScan || key.code == kF2Scan || key.code == 0;
-  return key.code == kEsc || key.code == kEnter || key.code == kTab || key.code == 0;
+  using namespace lobby_keys;
+  return key == kEsc || key == kEnter || key == kTab || key == kShiftTab || key == kF2 || key.code == 0;
 }
 
 void Roster::preset_name(PartyKey key, std::string name) { presets_[{key.code, key.extended}] = std::move(name); }

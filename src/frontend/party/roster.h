@@ -28,6 +28,18 @@ struct PartyKey {
   bool operator==(const PartyKey&) const = default;
 };
 
+// The keys the lobby answers to itself: Enter starts, Esc quits (and
+// stops the race, so the game refuses it as a player's), Tab and
+// Shift+Tab choose a card, F2 renames it, Backspace edits the name.
+namespace lobby_keys {
+constexpr PartyKey kEnter{13, false};
+constexpr PartyKey kEsc{27, false};
+constexpr PartyKey kTab{9, false};
+constexpr PartyKey kShiftTab{0x0F, true};
+constexpr PartyKey kF2{0x3C, true};
+constexpr PartyKey kBackspace{8, false};
+}  // namespace lobby_keys
+
 enum class Origin { Keyboard, Pad, Phone };
 
 // The key the legend calls `name` ("a", "Space", "F11", "é", "Buzzer1");

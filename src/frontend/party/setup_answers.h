@@ -15,6 +15,6 @@ std::vector<PartyKey> setup_answers(const std::vector<Guest>& guests, bool save)
 
 // The key that ends the title's wait for the host: one the lobby keeps for
 // itself, so no guest owns it and it counts as nobody's hit.
-constexpr PartyKey kTitleKey{13, false};
+constexpr PartyKey kTitleKey = lobby_keys::kEnter;
 
 }  // namespace party

@@ -31,7 +31,7 @@ void name_runners(party::RaceRecord& race, const party::Roster& roster) {
     if (!index) continue;
     const party::Guest& guest = roster.guests()[*index];
     runner.name = guest.name;
-    runner.colour = party::hex(party::palette_colour(guest.colour));
+    runner.colour = party::palette_colour(guest.colour);
     runner.player = guest.id;
   }
 }

@@ -189,13 +189,19 @@ Session::Next Session::host_wants_another_race() {
   }
 }
 
+Session::Next Session::race_of_sitting(int race_number, int& status) {
+  status = play();
+  for (const auto& listener : race_listeners_) listener(race_number, status);
+  if (status != pc::exit_status::kOk) return Next::Quit;
+  return host_wants_another_race();
+}
+
 int Session::play_sitting() {
   if (options_.party) return play_party_sitting();
-  for (int race_number = 1;; ++race_number) {
-    const int status = play();
-    for (const auto& listener : race_listeners_) listener(race_number, status);
-    if (status != pc::exit_status::kOk || host_wants_another_race() != Next::Race) return status;
-  }
+  int status = pc::exit_status::kOk;
+  int race_number = 1;
+  while (race_of_sitting(race_number, status) == Next::Race) ++race_number;
+  return status;
 }
 
 int Session::play_party_sitting() {
@@ -224,15 +230,13 @@ int Session::play_party_sitting() {
       if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
       return halt.status;
     }
-    for (Next next = Next::Race; next == Next::Race;) {
+    int status = pc::exit_status::kOk;
+    Next next = Next::Race;
+    while (next == Next::Race) {
       answer_setup(machine_.keyboard, roster);
-      const int status = play();
-      ++race_number;
-      for (const auto& listener : race_listeners_) listener(race_number, status);
-      if (status != pc::exit_status::kOk) return status;
-      next = host_wants_another_race();
-      if (next == Next::Quit) return status;
+      next = race_of_sitting(++race_number, status);
     }
+    if (next == Next::Quit) return status;
   }
 }
 

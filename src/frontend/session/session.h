@@ -153,6 +153,9 @@ class Session {
   void keep_recording();
   enum class Next { Race, Lobby, Quit };
   Next host_wants_another_race();
+  // Plays race `race_number`, tells the listeners, then asks the host
+  // what next; a race that did not end well ends the sitting.
+  Next race_of_sitting(int race_number, int& status);
   int play_party_sitting();
 
   const Options& options_;

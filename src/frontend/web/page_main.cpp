@@ -16,7 +16,6 @@
 #include "frontend/web/card_stream.h"
 #include "frontend/web/dom_keys.h"
 #include "frontend/web/screen_frame.h"
-#include "game/race/race.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
@@ -131,13 +130,10 @@ EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {
 
 int main(int argc, char** argv) {
   static ParsedCommandLine cmd = parse_command_line(argc, argv);
+  // A distance the game refuses is refused here, in the program's words,
+  // before any picture.
   if (cmd.action != ParsedCommandLine::Action::Run) {
     return refuse(cmd.error.empty() ? "the page's arguments are not the game's" : cmd.error);
-  }
-  // A distance the game refuses: said on the page, before any picture.
-  if (cmd.options.game_args.size() > 1) {
-    const std::string refusal = race::distance_refusal(cmd.options.game_args[1].c_str());
-    if (!refusal.empty()) return refuse(refusal);
   }
   cmd.options.data_dir = kDataDir;
   cmd.options.record = false;  // a tab's files are gone when it closes: no history
