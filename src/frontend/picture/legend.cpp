@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frontend/picture/font_8x16.h"
+#include "frontend/picture/glyph.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -32,9 +33,7 @@ std::string to_cp437(const std::string& utf8) {
 
 }  // namespace
 
-int lane_top(int player, const LaneGeometry& geometry) {
-  return (geometry.runner_height - geometry.overlap) * player;
-}
+int lane_top(int player, const LaneGeometry& geometry) { return (geometry.runner_height - geometry.overlap) * player; }
 
 std::string place_text(int place) {
   const int last_two = place % 100;
@@ -47,8 +46,8 @@ std::string place_text(int place) {
   return std::to_string(place) + suffix;
 }
 
-LegendLayout layout_legend(const std::vector<LegendLane>& lanes, const LaneGeometry& geometry, int width,
-                           int height, LegendCell cell) {
+LegendLayout layout_legend(const std::vector<LegendLane>& lanes, const LaneGeometry& geometry, int width, int height,
+                           LegendCell cell) {
   LegendLayout layout;
   layout.cell = cell;
   const int n = static_cast<int>(lanes.size());
@@ -67,7 +66,8 @@ LegendLayout layout_legend(const std::vector<LegendLane>& lanes, const LaneGeome
     label.player = i;
     label.x = (i % columns) * column_width + margin;
     const double middle = (lane_top(i, geometry) + geometry.runner_height / 2.0) * units_per_row;
-    label.y = std::clamp(static_cast<int>(std::lround(middle - cell.height / 2.0)), 0, std::max(0, height - cell.height));
+    label.y = std::clamp(static_cast<int>(std::lround(middle - cell.height / 2.0)), 0,
+                         std::max(0, height - cell.height));
     const std::string key = to_cp437(lanes[i].key);
     label.text = key;
     if (lanes[i].place > 0) label.text += " " + place_text(lanes[i].place);
@@ -86,18 +86,8 @@ void render_legend(const LegendLayout& layout, int width, int height, Pixel* out
   for (const LegendLabel& label : layout.labels) {
     for (std::size_t c = 0; c < label.text.size(); ++c) {
       const Pixel colour = text_colour(static_cast<int>(c) < label.key_length ? kKeyColour : kPlaceColour);
-      const uint8_t* glyph = &kFont8x16[static_cast<uint8_t>(label.text[c]) * kGlyphHeight];
-      const int left = label.x + static_cast<int>(c) * layout.cell.width;
-      for (int gy = 0; gy < kGlyphHeight * scale; ++gy) {
-        const int y = label.y + gy;
-        if (y < 0 || y >= height) continue;
-        const unsigned bits = glyph[gy / scale];
-        for (int gx = 0; gx < kGlyphWidth * scale; ++gx) {
-          const int x = left + gx;
-          if (x < 0 || x >= width || (bits & (0x80u >> (gx / scale))) == 0) continue;
-          out[static_cast<std::size_t>(y) * width + x] = colour;
-        }
-      }
+      draw_glyph(static_cast<uint8_t>(label.text[c]), label.x + static_cast<int>(c) * layout.cell.width, label.y, scale,
+                 colour, width, height, out);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/picture/font_8x16.h"
+#include "frontend/picture/glyph.h"
 #include "pc/cp437.h"
 
 namespace frontend {
@@ -29,17 +30,11 @@ std::vector<std::string> wrap(const std::string& text, std::size_t cols) {
   return rows;
 }
 
+// On the strip's width blanked beforehand.
 void draw_row(const std::string& row, int top, Size size, Pixel* out) {
-  const Pixel colour = text_colour(kLineColour);
   for (std::size_t c = 0; c < row.size(); ++c) {
-    const uint8_t* glyph = &kFont8x16[static_cast<uint8_t>(row[c]) * kGlyphHeight];
-    const int left = static_cast<int>(c) * kGlyphWidth;
-    for (int gy = 0; gy < kGlyphHeight; ++gy) {
-      Pixel* line = out + static_cast<std::size_t>(top + gy) * size.w;
-      for (int gx = 0; gx < kGlyphWidth; ++gx) {
-        line[left + gx] = (glyph[gy] & (0x80u >> gx)) != 0 ? colour : text_colour(0);
-      }
-    }
+    draw_glyph(static_cast<uint8_t>(row[c]), static_cast<int>(c) * kGlyphWidth, top, 1, text_colour(kLineColour),
+               size.w, size.h, out);
   }
 }
 }  // namespace

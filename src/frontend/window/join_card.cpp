@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/picture/font_8x16.h"
+#include "frontend/picture/glyph.h"
 #include "frontend/picture/legend.h"
 
 namespace frontend {
@@ -39,15 +40,8 @@ void draw_join_card(const JoinCard& card, Size size, Pixel* out) {
   for (const std::string& line : card.lines) {
     const int first = (size.w - static_cast<int>(line.size()) * cell.width) / 2;
     for (std::size_t c = 0; c < line.size(); ++c) {
-      const uint8_t* glyph = &kFont8x16[static_cast<uint8_t>(line[c]) * kGlyphHeight];
-      for (int gy = 0; gy < cell.height && y + gy < size.h; ++gy) {
-        for (int gx = 0; gx < cell.width; ++gx) {
-          const int x = first + static_cast<int>(c) * cell.width + gx;
-          if (x >= 0 && x < size.w && (glyph[gy / scale] & (0x80u >> (gx / scale))) != 0) {
-            out[static_cast<std::size_t>(y + gy) * size.w + x] = light;
-          }
-        }
-      }
+      draw_glyph(static_cast<uint8_t>(line[c]), first + static_cast<int>(c) * cell.width, y, scale, light, size.w,
+                 size.h, out);
     }
     y += cell.height;
   }
