@@ -51,17 +51,31 @@ TEST(PartySittingInteractive, LobbyRaceBackToTheLobbyAndAgain) {
   EXPECT_NE(shown.find("Starting with 2 players: 1 Ana (a), 2 Player 2 (l)\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Starting with 2 players: 1 Player 1 (l), 2 Player 2 (F11)\n"), std::string::npos) << shown;
 
-  // The game's own screen after the second race: its table, then the
-  // party's photo finish and standings, by player: l raced twice (8 + 8),
-  // Ana once (10), F11 once (10), Ana ahead by having raced first.
+  // After the second race the standings follow the players: l raced twice
+  // (8 + 8), Ana once (10), F11 once (10), Ana ahead by having raced first.
+  // They are the party's, shown beside the game's table, never on its screen.
+  const auto view = session.party_view();
+  std::string standings;
+  for (const std::string& line : view->standings) standings += line + "\n";
+  EXPECT_NE(standings.find("Standings after 2 races:"), std::string::npos) << standings;
+  EXPECT_NE(standings.find("1. Player 1 (l)   16 points"), std::string::npos) << standings;
+  EXPECT_NE(standings.find("2. Ana (a)        10 points"), std::string::npos) << standings;
+  EXPECT_NE(standings.find("3. Player 2 (F11) 10 points"), std::string::npos) << standings;
+  EXPECT_EQ(view->prompt, "Enter: race again    L: lobby    Esc: quit");
+  EXPECT_EQ(view->stage, frontend::PartyStage::Results);
+  ASSERT_EQ(view->players.size(), 2u);
+  EXPECT_EQ(view->players[0].name, "Player 1");
+  EXPECT_EQ(view->players[0].points, 16);
+  EXPECT_EQ(view->players[0].standing, 1);
+  EXPECT_EQ(view->players[1].key_label, "F11");
+  EXPECT_EQ(view->players[1].standing, 3);
+
   std::string screen;
   const pc::TextScreen& text = session.machine().vga.text();
   for (int r = 0; r < pc::TextScreen::kRows; ++r) screen += text.row_text(r) + "\n";
-  EXPECT_NE(screen.find("Standings after 2 races:"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("1. Player 1 (l)   16 points"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("2. Ana (a)        10 points"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("3. Player 2 (F11) 10 points"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Enter: race again    L: lobby    Esc: quit"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("sultat:"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Standings"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Enter: race again"), std::string::npos) << screen;
 }
 
 }  // namespace

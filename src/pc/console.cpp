@@ -24,15 +24,20 @@ void Console::write(std::string_view text) {
     if (c == '\n') screen_.teletype('\r');
     screen_.teletype(static_cast<uint8_t>(c));
   }
-  if (mirror_ != nullptr) {
-    const std::string bytes = mirror_raw_ ? std::string(text) : cp437_text_to_utf8(text);
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), mirror_) == bytes.size();
-    // A pipe whose reader has left: nobody sees the game any more, whoever
-    // types its keys (a key script gives no other sign of it).
-    if ((std::fflush(mirror_) != 0 || !written) && errno == EPIPE) {
-      keyboard_.power_off(exit_status::kOutputClosed, "the output was closed: nobody sees the game any more");
-    }
+  if (mirror_ != nullptr) to_mirror(mirror_raw_ ? std::string(text) : cp437_text_to_utf8(text));
+}
+
+void Console::mirror_only(std::string_view utf8_text) {
+  if (mirror_ != nullptr) to_mirror(mirror_raw_ ? utf8_text_to_cp437(utf8_text) : std::string(utf8_text));
+}
+
+void Console::to_mirror(std::string_view bytes) {
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), mirror_) == bytes.size();
+  // A pipe whose reader has left: nobody sees the game any more, whoever
+  // types its keys (a key script gives no other sign of it).
+  if ((std::fflush(mirror_) != 0 || !written) && errno == EPIPE) {
+    keyboard_.power_off(exit_status::kOutputClosed, "the output was closed: nobody sees the game any more");
   }
 }
 

@@ -29,6 +29,9 @@ class Console {
   // Code page 437 bytes, as the game prints them.
   void write(std::string_view text);
   void vprintf(const char* format, std::va_list args);
+  // The host's words beside the game's (UTF-8): to the mirror alone, never
+  // onto the game's screen; in code page 437 when the mirror is raw.
+  void mirror_only(std::string_view utf8_text);
   void clear();
 
   // One typed line, echoed: printable keys are appended, Backspace removes
@@ -43,6 +46,8 @@ class Console {
  private:
   TextScreen& screen_;
   Keyboard& keyboard_;
+  void to_mirror(std::string_view bytes);
+
   std::FILE* mirror_ = stdout;
   bool mirror_raw_ = false;
 };

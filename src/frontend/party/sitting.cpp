@@ -17,7 +17,9 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
   const std::string date = local_date_time(now);
 
   RaceReport report;
-  report.text = side_by_side(photo_finish_text(race, number), standings_text(standings_), kStandingsColumn);
+  report.photo_finish = photo_finish_text(race, number);
+  report.standings = standings_text(standings_);
+  report.text = side_by_side(report.photo_finish, report.standings, kStandingsColumn);
   if (options_.history) {
     const std::string error = append_history(*options_.history, history_rows(race, number, date));
     if (!error.empty()) report.problems.push_back(error);
@@ -35,9 +37,14 @@ std::optional<RaceReport> Sitting::race_ended(const RaceRecord& race) {
   if (chart && !draw_chart_) {
     report.problems.push_back("cannot write " + chart->string() + ": this build draws no charts");
   } else if (chart) {
-    const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " + date;
+    const std::string title = "Race " + std::to_string(number) + ", " + std::to_string(race.distance) + " hits, " +
+                              date;
     const std::string error = draw_chart_(race, title, *chart, existing);
-    if (!error.empty()) report.problems.push_back(error);
+    if (error.empty()) {
+      report.chart = chart;
+    } else {
+      report.problems.push_back(error);
+    }
   }
   return report;
 }

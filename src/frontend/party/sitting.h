@@ -31,8 +31,11 @@ using ChartWriter = std::function<std::string(const RaceRecord& race, const std:
                                               const std::filesystem::path& png, frontend::Existing existing)>;
 
 struct RaceReport {
-  std::string text;                   // the photo finish, the standings beside it
-  std::vector<std::string> problems;  // files that could not be written
+  std::string text;          // the photo finish, the standings beside it
+  std::string photo_finish;  // the two apart, for a screen that places them itself
+  std::string standings;
+  std::optional<std::filesystem::path> chart;  // the chart drawn, if one was
+  std::vector<std::string> problems;           // files that could not be written
 };
 
 class Sitting {

@@ -163,6 +163,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       o.check_keys = true;
     } else if (name == "--party" && needs_no_value()) {
       o.party = true;
+    } else if (name == "--no-tags" && needs_no_value()) {
+      o.tags = false;
     } else if (name == "--names") {
       const auto v = take_value();
       if (!v || v->empty()) return fail("--names needs a value: KEY=NAME,KEY=NAME ...");
@@ -309,6 +311,7 @@ std::string usage_text() {
          "                       answered for the host\n"
          "  --names KEY=NAME,... the names players get when they join with a key,\n"
          "                       for instance a=Ana,l=Luis,Space=Bo (with --party)\n"
+         "  --no-tags            no name tags over the runners (window, page)\n"
          "  --check-keys         a screen that lights every key held at once (and\n"
          "                       every buzzer pressed), to find keys the keyboard\n"
          "                       takes together; Esc leaves it\n"

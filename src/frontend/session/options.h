@@ -50,6 +50,8 @@ struct Options {
   // --party: a lobby gathers the players before the game's own setup, which
   // it then answers for the host.
   bool party = false;
+  // --no-tags: no name tags over the runners.
+  bool tags = true;
   // --names KEY=NAME,...: the names guests get when they join with a key.
   std::vector<std::pair<std::string, std::string>> names;
   std::vector<std::string> game_args;  // the game's arguments, program name first

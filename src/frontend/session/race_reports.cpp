@@ -1,7 +1,6 @@
 #include "frontend/session/race_reports.h"
 
 #include "frontend/party/history.h"
-#include "pc/cp437.h"
 
 namespace frontend {
 
@@ -16,8 +15,9 @@ std::optional<std::filesystem::path> history_file(const Options& options) {
 RaceReports::RaceReports(const Options& options, pc::Machine& machine, RaceWatch& race, party::ChartWriter draw_chart)
     : machine_(machine),
       recorder_(machine),
+      history_(history_file(options)),
       sitting_(
-          {history_file(options), options.chart_file}, [] { return std::time(nullptr); }, std::move(draw_chart)) {
+          {history_, options.chart_file}, [] { return std::time(nullptr); }, std::move(draw_chart)) {
   race.on_view([this](const RaceView& view) { recorder_.see(view); });
 }
 
@@ -38,16 +38,17 @@ void name_runners(party::RaceRecord& race, const party::Roster& roster) {
 
 }  // namespace
 
-void RaceReports::race_ended() {
+std::optional<RaceReports::Ended> RaceReports::race_ended() {
   party::RaceRecord race = recorder_.record();
   if (roster_) name_runners(race, *roster_);
-  const auto report = sitting_.race_ended(race);
-  if (!report) return;
+  auto report = sitting_.race_ended(race);
+  if (!report) return std::nullopt;
   // A blank line parts it from the game's table.
-  machine_.console.write(pc::utf8_text_to_cp437("\n" + report->text));
+  machine_.console.mirror_only("\n" + report->text);
   // Told as the machine tells its host: standard error, and the window's own line.
   for (const std::string& problem : report->problems) machine_.host_report.say(problem);
   if (!report->problems.empty()) all_saved_ = false;
+  return Ended{std::move(race), std::move(*report)};
 }
 
 }  // namespace frontend

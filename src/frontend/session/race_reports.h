@@ -1,8 +1,8 @@
 // The party around the game, the same in every frontend: each race
 // recorded to the millisecond as it runs; after it, the photo finish and
-// the sitting's standings written on the PC's console under whatever the
-// game printed last (so on the screen and on standard output alike), the
-// history appended and the race's chart drawn.
+// the sitting's standings (for the frontends to show beside the game's
+// table, and on the console's copy after the game's words, never on the
+// game's screen), the history appended and the race's chart drawn.
 #pragma once
 
 #include <filesystem>
@@ -30,10 +30,17 @@ class RaceReports {
 
   // Before each run of the game.
   void race_starting();
-  // After it: a race the game ran to its end is reported on the console;
-  // files that could not be written are told to the host (the machine's
-  // host report: standard error, and the window's own line).
-  void race_ended();
+  // After it: a race the game ran to its end is reported on the console's
+  // copy and returned; files that could not be written are told to the host
+  // (the machine's host report: standard error, and the window's own line).
+  struct Ended {
+    party::RaceRecord race;
+    party::RaceReport report;
+  };
+  std::optional<Ended> race_ended();
+  const party::Sitting& sitting() const { return sitting_; }
+  // The history file, if races are recorded.
+  const std::optional<std::filesystem::path>& history() const { return history_; }
   // False once a race's history or chart could not be written.
   bool all_saved() const { return all_saved_; }
   // A party's players: the records name each runner by the guest whose key
@@ -44,6 +51,7 @@ class RaceReports {
   pc::Machine& machine_;
   const party::Roster* roster_ = nullptr;
   party::RaceRecorder recorder_;
+  std::optional<std::filesystem::path> history_;
   party::Sitting sitting_;
   bool all_saved_ = true;
 };

@@ -11,6 +11,7 @@
 #include "frontend/party/roster.h"
 #include "frontend/session/audio_capture.h"
 #include "frontend/session/party_lobby.h"
+#include "frontend/session/party_players.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/sample_report.h"
 #include "game/game.h"
@@ -23,9 +24,9 @@ namespace frontend {
 namespace {
 // How often a recording on the real clock catches up with it.
 constexpr auto kRecordInterval = std::chrono::milliseconds(10);
-// Below the results, in the console's own code page.
-constexpr char kAnotherRacePrompt[] = "\nEnter: race again    Esc: quit\n";
-constexpr char kAnotherPartyRacePrompt[] = "\nEnter: race again    L: lobby    Esc: quit\n";
+// Under the results: shown by the frontends, and on the console's copy.
+constexpr char kAnotherRacePrompt[] = "Enter: race again    Esc: quit";
+constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    L: lobby    Esc: quit";
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 }  // namespace
@@ -84,6 +85,18 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, Sessi
     card_ = std::make_unique<pc::Gf1>(machine_.bus, pc::Gf1Config{options.gus->base_port, options.gus->memory_kb});
   }
   race_watch_ = std::make_unique<RaceWatch>(machine_);
+  party_watch_ = std::make_unique<PartyWatch>();
+  party_watch_->update([&options](PartyView& view) {
+    view.party = options.party;
+    view.tags = options.tags;
+  });
+  // The game's own setup ends in its race: the party's stage follows.
+  race_watch_->on_view([this](const RaceView& race) {
+    if (race.phase != RacePhase::Race) return;
+    party_watch_->update([](PartyView& view) {
+      if (view.stage == PartyStage::Setup || view.stage == PartyStage::Countdown) view.stage = PartyStage::Race;
+    });
+  });
   reports_ = std::make_unique<RaceReports>(options, machine_, *race_watch_, extras_.draw_chart);
   buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
   if (options.buzzers) {
@@ -149,9 +162,24 @@ void Session::keep_recording() {
 int Session::play() {
   race_watch_->run_starting();
   reports_->race_starting();
+  party_watch_->update([](PartyView& view) {
+    ++view.race_number;
+    if (view.party) view.stage = PartyStage::Setup;
+    view.photo_finish.clear();
+    view.standings.clear();
+    view.prompt.clear();
+  });
   const int status = run_game(machine_, options_.game_args);
   race_watch_->run_ended();
-  reports_->race_ended();
+  if (const auto ended = reports_->race_ended()) {
+    party_watch_->update([&](PartyView& view) {
+      if (!party_roster_) view.players = race_players(ended->race);
+      add_results(view.players, ended->race, reports_->sitting().standings());
+      view.photo_finish = text_lines(ended->report.photo_finish);
+      view.standings = text_lines(ended->report.standings);
+      if (view.party) view.stage = PartyStage::Results;
+    });
+  }
   return status;
 }
 
@@ -162,20 +190,22 @@ void Session::after_race(std::function<void(int, int)> listener) { race_listener
 Session::Next Session::host_wants_another_race() {
   pc::Keyboard& keyboard = machine_.keyboard;
   keyboard.discard_pending();
-  machine_.console.write(options_.party ? kAnotherPartyRacePrompt : kAnotherRacePrompt);
+  const std::string prompt = options_.party ? kAnotherPartyRacePrompt : kAnotherRacePrompt;
+  machine_.console.mirror_only("\n" + prompt + "\n");
+  party_watch_->update([&prompt](PartyView& view) { view.prompt = prompt; });
   try {
     for (;;) {
       switch (keyboard.read_key()) {
         case kEnter:
-          machine_.console.write("\n");
+          machine_.console.mirror_only("\n");
           return Next::Race;
         case kEsc:
-          machine_.console.write("\n");
+          machine_.console.mirror_only("\n");
           return Next::Quit;
         case 'l':
         case 'L':
           if (!options_.party) break;
-          machine_.console.write("\n");
+          machine_.console.mirror_only("\n");
           return Next::Lobby;
         case 0:
           keyboard.read_key();  // an extended key's scan code: ignored like the rest
@@ -221,9 +251,11 @@ int Session::play_party_sitting() {
   int race_number = 0;
   for (;;) {
     show(lobby_greeting());
+    show_lobby(lobby);
     try {
       const bool start = run_lobby(machine_.keyboard, lobby, [&](const party::Lobby& l, party::Lobby::Outcome o) {
         show(lobby_line(l, roster, o));
+        show_lobby(l);
       });
       if (!start) return pc::exit_status::kOk;
     } catch (const pc::MachineHalt& halt) {
@@ -238,6 +270,31 @@ int Session::play_party_sitting() {
     }
     if (next == Next::Quit) return status;
   }
+}
+
+void Session::show_lobby(const party::Lobby& lobby) {
+  party_watch_->update([&](PartyView& view) {
+    view.stage = PartyStage::Lobby;
+    // The standings carry over by player; the lobby shows them as they were.
+    std::vector<PartyPlayer> players = roster_players(*party_roster_);
+    for (PartyPlayer& p : players) {
+      for (const PartyPlayer& before : view.players) {
+        if (before.id != p.id) continue;
+        p.points = before.points;
+        p.standing = before.standing;
+        p.place = before.place;
+        p.finish_ms = before.finish_ms;
+      }
+    }
+    view.players = std::move(players);
+    view.selected.reset();
+    if (const auto selected = lobby.selected()) view.selected = static_cast<int>(*selected);
+    view.editing = lobby.editing();
+    view.notice = lobby.refusal();
+    view.photo_finish.clear();
+    view.standings.clear();
+    view.prompt.clear();
+  });
 }
 
 int Session::finish(int status) {

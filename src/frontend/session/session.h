@@ -19,6 +19,7 @@
 
 #include "frontend/party/sitting.h"
 #include "frontend/session/options.h"
+#include "frontend/session/party_watch.h"
 #include "frontend/session/race_watch.h"
 #include "pc/gf1.h"
 #include "pc/machine.h"
@@ -29,8 +30,9 @@ class AudioCapture;
 class RaceReports;
 }  // namespace frontend
 namespace party {
+class Lobby;
 class Roster;
-}
+}  // namespace party
 namespace frontend {
 namespace buzzers {
 class CodePool;
@@ -95,6 +97,13 @@ class Session {
   const RaceWatch& race_watch() const { return *race_watch_; }
   void on_race_view(std::function<void(const RaceView&)> listener) { race_watch_->on_view(std::move(listener)); }
 
+  // What frontends show around the game (the lobby, the results' panel and
+  // prompt, the moments of a party): the latest view (any thread), and each
+  // new one as it is published (told on the game's thread; set before the
+  // game runs).
+  std::shared_ptr<const PartyView> party_view() const { return party_watch_->view(); }
+  void on_party_view(std::function<void(const PartyView&)> listener) { party_watch_->on_view(std::move(listener)); }
+
   // A message for the person at the host goes to `err` as a "martelo: "
   // line and is also handed to `shown` (on the thread that tells it): for
   // the window, which shows it in a place of its own, as standard error is
@@ -157,12 +166,15 @@ class Session {
   // what next; a race that did not end well ends the sitting.
   Next race_of_sitting(int race_number, int& status);
   int play_party_sitting();
+  // Publishes the lobby as it stands after a key.
+  void show_lobby(const party::Lobby& lobby);
 
   const Options& options_;
   pc::Clock& clock_;
   pc::Machine machine_;
   std::unique_ptr<pc::Gf1> card_;
   std::unique_ptr<RaceWatch> race_watch_;
+  std::unique_ptr<PartyWatch> party_watch_;
   std::unique_ptr<buzzers::CodePool> buzzer_codes_;
   SessionExtras extras_;
   std::shared_ptr<buzzers::PhoneBuzzers> phones_;
