@@ -223,6 +223,25 @@ TEST_F(PartyNight, ASittingThatEndsOtherwiseIsKeptWithoutAPodium) {
   EXPECT_EQ(rows[0].points, 10);
 }
 
+// Esc in the lobby after a race ends the night too, with its podium.
+TEST_F(PartyNight, EscInTheLobbyAfterARaceShowsThePodium) {
+  const std::string script =
+      "0 a\n0 l\n0 <Enter>\n5000 a\n5100 l\n5200 a\n5300 l\n5400 a\n5500 l\n7000 L\n7100 <Esc>\n7200 q\n";
+  EXPECT_EQ(play(script, no_drawing()), pc::exit_status::kOk);
+  EXPECT_EQ(views.back().stage, PartyStage::Podium);
+  EXPECT_NE(console.find("The night's podium after 1 race:\n  1. Ana            10 points\n"), std::string::npos)
+      << console;
+  EXPECT_EQ(party::read_sittings(dir / "sittings.csv").size(), 2u);
+}
+
+// Esc in the lobby before any race is no night: no podium, no row.
+TEST_F(PartyNight, EscInTheLobbyBeforeAnyRaceEndsWithNothing) {
+  EXPECT_EQ(play("0 a\n0 <Esc>\n"), pc::exit_status::kOk);
+  EXPECT_EQ(views.back().stage, PartyStage::Lobby);
+  EXPECT_EQ(console.find("podium"), std::string::npos) << console;
+  EXPECT_FALSE(std::filesystem::exists(dir / "sittings.csv"));
+}
+
 // A sitting whose sittings.csv cannot be written says so in its status.
 TEST_F(PartyNight, ASittingNotSavedGivesTheOutputNotSavedStatus) {
   std::filesystem::create_directory(dir / "sittings.csv");
