@@ -137,8 +137,13 @@ class Session {
   //
   // With --party the lobby comes first (see party_lobby.h): guests join
   // with their keys, Enter starts, and the game's own setup is typed for the
-  // host with the lobby's players; at the results, Enter races again with
-  // them, L goes back to the lobby, Esc ends the sitting.
+  // host with the lobby's players; on the title the session counts the race
+  // in and presses the title's key (see party_countdown.h); when the race
+  // leaves graphics mode its last picture and winner are published. At the
+  // results, Enter races again with them, L goes back to the lobby, Esc
+  // asks once more and a second Esc ends the night with its podium (see
+  // party_night.h) until a key. A sitting with a race behind it keeps its
+  // standings in sittings.csv however it ends.
   int play_sitting();
 
   // What the lobby shows, told on the game's thread after each key it took;
