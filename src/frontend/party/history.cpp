@@ -153,6 +153,12 @@ std::string append_history(const std::filesystem::path& file, const std::vector<
   return error;
 }
 
+std::string history_text(const std::vector<HistoryRow>& rows) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const HistoryRow& row : rows) text += row_line(row) + "\n";
+  return text;
+}
+
 std::vector<HistoryRow> read_history(const std::filesystem::path& file) {
   std::vector<HistoryRow> rows;
   std::ifstream in(file, std::ios::binary);
