@@ -139,7 +139,9 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     const shot = PNG.sync.read(await page.screenshot());
     // Inside the picture's edges, where each of its pixels is a whole block.
     const inner = { x: Math.ceil(box.x) + 1, y: Math.ceil(box.y) + 1, w: Math.floor(box.width) - 2, h: Math.floor(box.height) - 2 };
-    const button = await page.locator("#toolbar").boundingBox();
+    // The toolbar, to whole pixels: its edges may fall inside one.
+    const bar = await page.locator("#toolbar").boundingBox();
+    const button = { x: Math.floor(bar.x), y: Math.floor(bar.y), width: Math.ceil(bar.width) + 1, height: Math.ceil(bar.height) + 1 };
     const seen = colourShares(shot, inner, button);
     const wanted = colourShares(native.png);
     for (const [colour, share] of wanted) {

@@ -50,6 +50,12 @@ function fakeGamepad() {
       await new Promise((r) => setTimeout(r, 40));
     },
   };
+  window.frames = 0;
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (f) => {
+    window.frames++;
+    return ask(f);
+  };
   // The canvas's draws, in order, with the last graphics frame's pixels
   // once the test asks for them.
   window.draws = [];
@@ -82,6 +88,13 @@ test("a party: three join, race, the last picture, the results beside, the races
   await waitForStage(page, "lobby");
   assert.ok(await page.locator("#lobby").isVisible(), "the lobby is shown");
   assert.match(await page.locator("#phones-note").innerText(), /martelo --party --buzzers/);
+
+  await t.test("the lobby waiting for a key asks for no frames", async () => {
+    await page.waitForTimeout(1500); // the frames after the last change
+    const before = await page.evaluate(() => window.frames);
+    await page.waitForTimeout(1500);
+    assert.equal(await page.evaluate(() => window.frames), before, "animation frames asked for while waiting");
+  });
 
   await t.test("two keys and a gamepad join: three cards", async () => {
     await page.keyboard.press("a");

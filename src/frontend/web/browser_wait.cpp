@@ -2,11 +2,14 @@
 
 #include <emscripten.h>
 
+// The page's side in JavaScript, which the formatter would take for C++.
+// clang-format off
+
 // The page ends the wait through Module.wakeGame (see page.js).
 EM_ASYNC_JS(void, martelo_wait_for_keys, (int timeout_ms), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     let timer = 0;
-    const done = () = > {
+    const done = () => {
       clearTimeout(timer);
       Module.wakeGame = null;
       resolve();
@@ -38,9 +41,9 @@ EM_JS(void, martelo_race_over, (), {
 
 // An animation frame, or 100 ms where none comes (a hidden tab).
 EM_ASYNC_JS(void, martelo_wait_for_frame, (), {
-  await new Promise((resolve) = > {
+  await new Promise((resolve) => {
     const timer = setTimeout(resolve, 100);
-    requestAnimationFrame(() = > {
+    requestAnimationFrame(() => {
       clearTimeout(timer);
       setTimeout(resolve, 0);
     });
@@ -54,6 +57,8 @@ EM_JS(void, martelo_game_ended, (int status), {
 EM_JS(void, martelo_refused, (const char* why), {
   if (Module.onRefused) Module.onRefused(UTF8ToString(why));
 });
+
+// clang-format on
 
 namespace frontend::web {
 

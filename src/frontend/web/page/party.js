@@ -30,6 +30,7 @@ export class Party {
     };
     button("history", () => downloadHistory(module));
     button("chart", () => downloadChart(module));
+    window.addEventListener("resize", () => this.show());
   }
 
   partyChanged(json) {

@@ -69,14 +69,14 @@ function fillPodium(view) {
   byId("steps").replaceChildren(...order.map((e) => {
     const li = element("li", "place-" + e.place);
     const name = element("div", "name", e.name);
-    name.style.color = e.colour;
+    name.style.borderBottom = `0.25em solid ${e.colour}`;
     li.append(name, element("div", "points", `${e.points} points`), element("div", "block", String(e.place)));
     return li;
   }));
   byId("table").querySelector("tbody").replaceChildren(...view.podium.map((e) => {
     const tr = element("tr");
-    const name = element("td", "", e.name);
-    name.style.color = e.colour;
+    const name = element("td", "name", e.name);
+    name.style.borderLeft = `0.5em solid ${e.colour}`;
     tr.append(element("td", "", ordinal(e.place)), name, element("td", "", `${e.points} points`));
     return tr;
   }));
@@ -110,4 +110,30 @@ export function showParty(view, race, winnerHeld, pads = new Set()) {
   const panel = legend || results;
   byId("panel").hidden = !panel;
   document.body.classList.toggle("with-panel", panel);
+  document.body.classList.toggle("wide-panel", results);
+  if (results) fitReport();
+}
+
+// The report's lines at the largest size at which they all fit beside the
+// game's table, at 20 players too: no scrolling to find one's place. The
+// two columns may wrap, so the size is searched for, not computed.
+function fitReport() {
+  const panel = byId("panel");
+  const report = byId("report");
+  report.style.fontSize = "";
+  const largest = parseFloat(getComputedStyle(report).fontSize);
+  const fits = () => {
+    const room = panel.clientHeight - report.offsetTop - byId("panel-tools").offsetHeight - 32;
+    return report.scrollHeight <= room && report.scrollWidth <= report.clientWidth;
+  };
+  if (fits()) return;
+  let low = 8;
+  let high = largest;
+  while (high - low > 0.5) {
+    const middle = (low + high) / 2;
+    report.style.fontSize = middle + "px";
+    if (fits()) low = middle;
+    else high = middle;
+  }
+  report.style.fontSize = low + "px";
 }
