@@ -210,3 +210,17 @@ test("a party: three join, race, the last picture, the results beside, the races
   });
   await context.close();
 });
+
+// ?tags=0 reaches the session as --no-tags, and the page draws none.
+test("?tags=0: no tags over the runners", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(site.url + "?party=1&tags=0");
+    await waitForStage(page, "lobby");
+    assert.equal((await view(page)).tags, false);
+    assert.ok(await page.locator("#tags").isHidden());
+  } finally {
+    await context.close();
+  }
+});
