@@ -1,6 +1,6 @@
 // The last race's chart, drawn on a canvas of the page's own and saved as
-// PNG: each runner's hits over time, as steps in their colour, with their
-// number at the end of their line and their label in the key.
+// PNG: each runner's hits over time, as steps in their colour, and the key:
+// their number on their colour, their label, place and time.
 import { download } from "./downloads.js";
 import { textOn } from "./colours.js";
 
@@ -44,15 +44,12 @@ export function drawChart(canvas, race) {
       c.lineTo(x(ms), y(h + 1));
     });
     c.stroke();
-    const end = r.hitsMs.length ? r.hitsMs[r.hitsMs.length - 1] : 0;
-    label(c, r, x(end) + 6, y(r.hitsMs.length));
-    // The key: the number, the label, the place and time.
     const ky = MARGIN.top + 10 + i * Math.min(32, plotH / race.runners.length);
     label(c, r, WIDTH - MARGIN.right + 20, ky);
     c.fillStyle = "#000";
     c.textAlign = "left";
     c.font = "16px sans-serif";
-    const finish = r.finishMs !== null ? ` ${r.place}. ${(r.finishMs / 1000).toFixed(3)} s` : "";
+    const finish = r.finishMs !== null ? `  #${r.place}  ${(r.finishMs / 1000).toFixed(3)} s` : "";
     c.fillText(r.label + finish, WIDTH - MARGIN.right + 48, ky + 6, MARGIN.right - 52);
   });
 }

@@ -38,6 +38,8 @@ function fillLobby(view, pads) {
 // Each lane's colour, number and name, and its place once it has finished.
 function fillLegend(view, race) {
   const list = byId("legend").querySelector("ol");
+  // As large as the panel's height allows for them all: readable from the sofa.
+  byId("legend").style.setProperty("--rows", String(Math.max(1, view.players.length)));
   list.replaceChildren(...view.players.map((p, i) => {
     const li = element("li");
     const running = race && race.players[i];
