@@ -5,41 +5,12 @@
 #include "frontend/party/history.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/web/browser_wait.h"
+#include "frontend/web/pad_layout.h"
 #include "frontend/web/party_json.h"
 #include "frontend/web/still_picture.h"
 #include "pc/vga.h"
 
 namespace frontend::web {
-
-namespace {
-
-// The Gamepad API's standard layout, by button index: A, B, X, Y, the
-// shoulders, the triggers, Back, Start, the sticks, the cross, Guide.
-PadButton standard_button(int index) {
-  constexpr PadButton kButtons[] = {
-      PadButton::A,
-      PadButton::B,
-      PadButton::X,
-      PadButton::Y,
-      PadButton::LeftShoulder,
-      PadButton::RightShoulder,
-      PadButton::Other,
-      PadButton::Other,
-      PadButton::Back,
-      PadButton::Start,
-      PadButton::LeftStick,
-      PadButton::RightStick,
-      PadButton::DpadUp,
-      PadButton::DpadDown,
-      PadButton::DpadLeft,
-      PadButton::DpadRight,
-      PadButton::Guide,
-  };
-  if (index < 0 || index >= static_cast<int>(std::size(kButtons))) return PadButton::Other;
-  return kButtons[index];
-}
-
-}  // namespace
 
 PageParty::PageParty(Session& session) : session_(session), pads_(session.buzzer_codes()) {
   session.on_party_view([this](const PartyView& view) { told(view); });
