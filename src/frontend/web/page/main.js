@@ -86,8 +86,8 @@ async function start() {
     onAnswered: () => hooks.answered(),
     onPause: () => hooks.paused(),
     onGameEnded: () => hooks.ended(),
-    // The party around the game (page_party.cpp), told before the page's
-    // parts exist are caught up by the next change.
+    // The party around the game and the race (page_party.cpp); the game
+    // tells them once it runs, when the page's parts exist.
     onParty: (json) => hooks.party && hooks.party(json),
     onRace: (json) => hooks.race && hooks.race(json),
     onRaceOver: () => hooks.raceOver && hooks.raceOver(),
