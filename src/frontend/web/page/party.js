@@ -57,8 +57,9 @@ export class Party {
     this.tags.update(this.view, this.race);
   }
 
-  // H (the races) and C (the chart) while the host is asked what next: the
-  // session takes neither then.
+  // H (the races) and C (the chart) while the host is asked what next, at
+  // the results or the podium: the session takes neither at the results,
+  // and at the podium every other key ends the night.
   takesKey(e) {
     if (e.repeat || e.ctrlKey || e.altKey || e.metaKey || !this.view || !this.view.prompt) return false;
     if (e.code === "KeyH") {

@@ -87,6 +87,7 @@ function fillPodium(view) {
   if (view.closestFinish) facts.push("closest finish: " + view.closestFinish);
   byId("facts").textContent = facts.join(" \u00b7 ");
   byId("saved-to").textContent = view.savedTo.length ? "Saved to " + view.savedTo.join(", ") : "";
+  byId("podium-help").textContent = (view.prompt || "Any key ends the night") + "  \u00b7  H: the races (CSV)";
 }
 
 // What is shown where, for the view, the race, whether the winner's moment
