@@ -201,11 +201,20 @@ test("a party: three join, race, the last picture, the results beside, the races
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 720]);
   });
 
-  await t.test("L at the results goes back to the lobby, where Esc ends the party", async () => {
+  await t.test("L at the results goes back to the lobby, where Esc ends the party (by its podium, if any)", async () => {
     await page.keyboard.press("l");
     await waitForStage(page, "lobby");
     assert.equal(await page.locator("#cards li").count(), 3, "the same three players");
     await page.keyboard.press("Escape");
+    await waitInPage(page, () => /has ended/.test(document.getElementById("messages").innerText) ||
+      window.martelo.party().stage === "podium", "the end's note or the night's podium");
+    if ((await view(page)).stage === "podium") {
+      assert.ok(await page.locator("#podium").isVisible(), "the podium shown");
+      const rows = await page.locator("#table tr").allInnerTexts();
+      assert.equal(rows.length, 3);
+      assert.match(rows[0], /1st\s+Player 1/);
+      await page.keyboard.press("Space");
+    }
     await waitInPage(page, () => /has ended/.test(document.getElementById("messages").innerText), "the end's note");
   });
   await context.close();
