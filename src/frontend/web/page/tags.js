@@ -29,7 +29,7 @@ export class Tags {
     const v = this.view;
     const r = this.race;
     return !!(this.enabled && v && v.party && v.tags && r && r.phase === "race" &&
-      (v.stage === "race" || v.stage === "countdown") && r.distance > 0 && r.runnerWidth > 0);
+      v.stage === "race" && r.distance > 0 && r.runnerWidth > 0);
   }
 
   draw() {
