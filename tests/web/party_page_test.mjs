@@ -233,3 +233,44 @@ test("?tags=0: no tags over the runners", async () => {
     await context.close();
   }
 });
+
+// Twenty players on a 720p screen: the game's table whole, and the whole
+// report beside it without scrolling.
+test("20 players at 1280 x 720: the table and the report both whole", async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewportSize({ width: 1280, height: 720 });
+    await page.goto(site.url + "?party=1&distance=1");
+    await waitForStage(page, "lobby");
+    const keys = "abdefgijkmnopqrstuvw".split("");
+    for (const k of keys) await page.keyboard.press(k);
+    await waitInPage(page, () => document.querySelectorAll("#cards li").length === 20, "twenty cards");
+    await page.keyboard.press("Enter");
+    await waitInPage(page, () => window.martelo.graphics(), "the title picture", 15000);
+    const counted = await page.waitForFunction(() => window.martelo.party().stage === "countdown", null,
+      { timeout: 1500 }).then(() => true, () => false);
+    if (counted) await waitForStage(page, "race");
+    else await page.keyboard.press("Space");
+    await waitInPage(page, () => window.martelo.race().phase === "race", "the race");
+    for (const k of keys) await page.keyboard.press(k);
+    await waitInPage(page, () => !document.getElementById("results").hidden, "the results panel", 10000);
+    const table = (await page.evaluate(() => window.martelo.screenText())).split("\n");
+    assert.equal(table.filter((row) => /^No \S+\/20/.test(row)).length, 20, "the game's table, twenty rows");
+    const canvas = await page.locator("#canvas").boundingBox();
+    assert.ok(canvas.x >= 0 && canvas.y >= 0 && canvas.y + canvas.height <= 720 + 0.5, "the table's picture whole on the screen");
+    const fit = await page.evaluate(() => {
+      const panel = document.getElementById("panel");
+      const report = document.getElementById("report").getBoundingClientRect();
+      return { scrolls: panel.scrollHeight > panel.clientHeight + 1, bottom: report.bottom, right: report.right };
+    });
+    assert.ok(!fit.scrolls, "the panel needs no scrolling");
+    assert.ok(fit.bottom <= 720 && fit.right <= 1280, `the report within the screen (${fit.right}, ${fit.bottom})`);
+    const photo = (await page.locator("#photo-finish").innerText()).split("\n");
+    assert.equal(photo.length, 21, "the photo finish's heading and twenty rows");
+    const size = await page.locator("#photo-finish").evaluate((e) => parseFloat(getComputedStyle(e).fontSize));
+    assert.ok(size >= 10, `the report's type ${size}px`);
+  } finally {
+    await context.close();
+  }
+});
