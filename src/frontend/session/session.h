@@ -150,6 +150,9 @@ class Session {
   // without it the lobby's lines go to the host (see tell_host).
   void on_lobby(std::function<void(const std::string& line)> shown) { lobby_shown_ = std::move(shown); }
 
+  // The races' records and the sitting's standings, as the reports took them.
+  const RaceReports& reports() const { return *reports_; }
+
   // A party's players, to name the runners of the races' records by (see
   // RaceReports::set_party); null for keys only. Must outlive the session.
   void set_party(const party::Roster* roster);
