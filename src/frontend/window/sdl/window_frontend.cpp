@@ -12,22 +12,23 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/window/held_output.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/keys/key_translation.h"
 #include "frontend/picture/screen_picture.h"
 #include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
+#include "frontend/window/held_output.h"
 #include "frontend/window/host_lines.h"
 #include "frontend/window/legend_strip.h"
-#include "frontend/window/typematic.h"
+#include "frontend/window/party_overlay.h"
 #include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/key_check_window.h"
+#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/sdl_pads.h"
-#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
+#include "frontend/window/typematic.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -125,6 +126,7 @@ class WindowSession {
   void text_input(const char* text);
   void close();
   void present_if_changed(int64_t now);
+  bool update_overlay();
   void first_question_shown();
   void open_audio();
   int wait_timeout_ms(int64_t now) const;
@@ -138,11 +140,12 @@ class WindowSession {
   Typematic typematic_;
   ScreenWatch watch_;
   LegendStrip legend_;
+  PartyOverlay overlay_;
   LatencyTrace latency_;
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
-  int64_t opened_us_ = 0;  // when the window's loop started
+  int64_t opened_us_ = 0;                         // when the window's loop started
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   bool look_pending_ = true;          // the game has told of a picture not looked at yet
@@ -267,8 +270,10 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool settled = game_.settled();
   const bool legend_changed = session_.options().legend && legend_.update(*session_.race_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
+  const bool overlay_changed = update_overlay();
+  const bool around_changed = legend_changed || overlay_changed;
   const ScreenChange change = watch_.look(machine_.vga, blink_visible);
-  if (change == ScreenChange::kNone && !legend_changed) {
+  if (change == ScreenChange::kNone && !around_changed) {
     if (settled) first_question_shown();
     return;
   }
@@ -278,7 +283,7 @@ void WindowSession::present_if_changed(int64_t now) {
     display_.present(graphics_pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight);
   } else {
     const pc::TextScreen::Snapshot screen = machine_.vga.text().snapshot();
-    if (change == ScreenChange::kBlink && !legend_changed && !has_blinking_text(screen)) {
+    if (change == ScreenChange::kBlink && !around_changed && !has_blinking_text(screen)) {
       // The cursor blinked, nothing else: its cell alone is drawn again.
       render_text_cell(screen, blink_visible, screen.cursor_row, screen.cursor_col, text_pixels_.data());
       const Rect cell{screen.cursor_col * kCellWidth, screen.cursor_row * kCellHeight, kCellWidth, kCellHeight};
@@ -292,6 +297,19 @@ void WindowSession::present_if_changed(int64_t now) {
   presented_ = true;
   latency_.frame();
   if (settled) first_question_shown();
+}
+
+// The party's overlay, composed again when its view, the race's or the
+// picture's size changed; true when what is blended over the picture did.
+bool WindowSession::update_overlay() {
+  if (!overlay_.update(session_.party_view(), *session_.race_view(), display_.picture_size())) return false;
+  const Canvas& canvas = overlay_.canvas();
+  if (overlay_.shown()) {
+    display_.set_overlay(canvas.pixels(), canvas.size(), canvas.used());
+  } else {
+    display_.clear_overlay();
+  }
+  return true;
 }
 
 void WindowSession::first_question_shown() {

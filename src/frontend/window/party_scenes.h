@@ -1,0 +1,25 @@
+// One drawing function a stage of the party, each drawing over the whole
+// picture's place on a transparent canvas (the picture's size on the
+// screen); true when it drew anything. Sizes follow the canvas: a 720-row
+// picture is a 720p television seen from the sofa.
+#pragma once
+
+#include "frontend/view/party_view.h"
+#include "frontend/view/race_view.h"
+#include "frontend/window/canvas.h"
+
+namespace frontend {
+
+// Before the game: the guests' cards (window/lobby_scene.cpp).
+bool draw_lobby(const PartyView& party, Canvas& canvas);
+// During a race: each runner's number in its colour (window/tags_scene.cpp).
+bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas);
+
+// The moments between races (window/moment_scenes.cpp).
+bool draw_countdown(const PartyView& party, Canvas& canvas);
+bool draw_winner(const PartyView& party, Canvas& canvas);
+bool draw_results(const PartyView& party, Canvas& canvas);
+bool draw_replay(const PartyView& party, Canvas& canvas);
+bool draw_podium(const PartyView& party, Canvas& canvas);
+
+}  // namespace frontend
