@@ -11,7 +11,7 @@ namespace frontend {
 
 namespace {
 
-constexpr Pixel kBackdrop = 0xF0101826;  // the picture behind stays a shade
+constexpr Pixel kBackdrop = 0xFF101826;
 constexpr Pixel kCard = 0xFF222C40;
 constexpr Pixel kChosenCard = 0xFF34405C;
 constexpr Pixel kChosenFrame = 0xFFFFD23F;
