@@ -1,5 +1,6 @@
 // The join QR code: decoded back by a reader (zbar), as the window's grid,
-// as the terminal's text and as the window's join card in the legend strip.
+// as the terminal's text and as the window's join card in the legend strip
+// and in the lobby.
 #include <gtest/gtest.h>
 #include <zbar.h>
 
@@ -9,6 +10,7 @@
 
 #include "frontend/buzzers/qr.h"
 #include "frontend/window/join_card.h"
+#include "frontend/window/party_overlay.h"
 
 namespace frontend::buzzers {
 namespace {
@@ -41,7 +43,8 @@ std::vector<uint8_t> picture(const QrCode& qr, int scale) {
   const int side = qr.size * scale;
   std::vector<uint8_t> grey(static_cast<std::size_t>(side * side));
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) grey[static_cast<std::size_t>(y * side + x)] = qr.is_dark(x / scale, y / scale) ? 0 : 255;
+    for (int x = 0; x < side; ++x)
+      grey[static_cast<std::size_t>(y * side + x)] = qr.is_dark(x / scale, y / scale) ? 0 : 255;
   }
   return grey;
 }
@@ -83,11 +86,16 @@ TEST(JoinQrCode, AsTerminalTextReadsBack) {
       continue;
     }
     bool top = false, bottom = false;
-    if (text.compare(i, 3, "\u2588") == 0) top = bottom = true, i += 3;
-    else if (text.compare(i, 3, "\u2580") == 0) top = true, i += 3;
-    else if (text.compare(i, 3, "\u2584") == 0) bottom = true, i += 3;
-    else if (text[i] == ' ') ++i;
-    else FAIL() << "unexpected character at " << i;
+    if (text.compare(i, 3, "\u2588") == 0)
+      top = bottom = true, i += 3;
+    else if (text.compare(i, 3, "\u2580") == 0)
+      top = true, i += 3;
+    else if (text.compare(i, 3, "\u2584") == 0)
+      bottom = true, i += 3;
+    else if (text[i] == ' ')
+      ++i;
+    else
+      FAIL() << "unexpected character at " << i;
     grey[static_cast<std::size_t>(row * side + column)] = top ? 255 : 0;
     grey[static_cast<std::size_t>((row + 1) * side + column)] = bottom ? 255 : 0;
     ++column;
@@ -97,7 +105,8 @@ TEST(JoinQrCode, AsTerminalTextReadsBack) {
   std::vector<uint8_t> positive;
   constexpr int kScale = 4;
   for (int y = 0; y < side * kScale; ++y) {
-    for (int x = 0; x < side * kScale; ++x) positive.push_back(grey[static_cast<std::size_t>((y / kScale) * side + x / kScale)]);
+    for (int x = 0; x < side * kScale; ++x)
+      positive.push_back(grey[static_cast<std::size_t>((y / kScale) * side + x / kScale)]);
   }
   EXPECT_EQ(decode(positive, side * kScale, side * kScale), std::vector<std::string>{kUrl});
 }
@@ -121,8 +130,10 @@ TEST_P(JoinCardInStrip, ReadsBackWithTheAddressUnderIt) {
   for (int y = 0; y < size.h; ++y) {
     int lit = 0;
     for (int x = 0; x < size.w; ++x) lit += strip[static_cast<std::size_t>(y) * size.w + x] != black;
-    if (lit >= size.w / 2) code_bottom = y;
-    else if (lit > 0 && y > code_bottom) ++text_rows;
+    if (lit >= size.w / 2)
+      code_bottom = y;
+    else if (lit > 0 && y > code_bottom)
+      ++text_rows;
   }
   EXPECT_LT(code_bottom, size.h * 3 / 4);
   EXPECT_GE(text_rows, 4 * 10) << "four lines of text under the code";
@@ -132,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JoinCardInStrip, testing::Values(Size{216, 720},
                          [](const testing::TestParamInfo<Size>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+// The lobby's card beside the guests' (no legend strip to show it) reads
+// back from the whole picture's place.
+TEST(JoinCardInLobby, ReadsBackFromThePicture) {
+  PartyView party;
+  party.party = true;
+  party.stage = PartyStage::Lobby;
+  party.players.resize(20);
+  const JoinCard card = make_join_card(make_qr(kUrl), kUrl, "482915");
+  Canvas canvas({960, 720});
+  ASSERT_TRUE(compose_party_overlay(party, RaceView{}, canvas, &card));
+  std::vector<uint8_t> grey;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 960; ++x) grey.push_back(static_cast<uint8_t>(canvas.at(x, y) >> 8 & 0xFF));
+  }
+  EXPECT_EQ(decode(grey, 960, 720), std::vector<std::string>{kUrl});
+}
 
 TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
 

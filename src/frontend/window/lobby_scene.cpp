@@ -32,7 +32,7 @@ struct Label {
 Label key_label(const PartyPlayer& p) {
   switch (p.origin) {
     case PlayerOrigin::Phone:
-      return p.phone == PhoneLink::Away ? Label{"phone: away", kAway} : Label{"phone", kSoft};
+      return p.phone == PhoneLink::Away ? Label{"phone: away", kAway} : Label{"phone: connected", kSoft};
     case PlayerOrigin::Pad:
       return {"pad " + p.key_label, kSoft};
     case PlayerOrigin::Keyboard:
@@ -82,17 +82,30 @@ void draw_card(Canvas& canvas, const PartyView& party, int index, const Rect& r,
   if (chosen) canvas.outline(r, scaled(l.unit, 4), kChosenFrame);
 }
 
-// The join card's own drawing (the PC's font on black) on a patch, copied
-// opaque onto the canvas.
-void draw_join(Canvas& canvas, const JoinCard& card, const Rect& r) {
-  constexpr Pixel kUntouched = 0xFF000001;  // no colour draw_join_card writes
-  std::vector<Pixel> patch(static_cast<std::size_t>(r.w) * r.h, kUntouched);
-  draw_join_card(card, {r.w, r.h}, patch.data());
-  for (int y = 0; y < r.h; ++y) {
-    for (int x = 0; x < r.w; ++x) {
-      const Pixel p = patch[static_cast<std::size_t>(y) * r.w + x];
-      if (p != kUntouched) canvas.blend(r.x + x, r.y + y, p | 0xFF000000);
+// The phones' join card: the QR code (light modules white) as large as fits above its lines, the lines in the party's
+// words under it.
+void draw_join(Canvas& canvas, const JoinCard& card, const Rect& r, const LobbyLayout& l) {
+  if (card.qr.size <= 0) return;
+  const TextStyle style{l.label_px, kSoft, false};
+  const int line = line_height(style.px);
+  const int text_h = static_cast<int>(card.lines.size()) * line;
+  const int modules = card.qr.size;  // its quiet zone included
+  const int module = std::min(r.w, r.h - text_h - line / 2) / modules;
+  if (module <= 0) return;
+  const int side = module * modules;
+  const int left = r.x + (r.w - side) / 2;
+  const int top = r.y + std::max(0, (r.h - side - line / 2 - text_h) / 2);
+  canvas.fill({left, top, side, side}, kWhite);
+  for (int y = 0; y < card.qr.size; ++y) {
+    for (int x = 0; x < card.qr.size; ++x) {
+      if (card.qr.is_dark(x, y)) canvas.fill({left + x * module, top + y * module, module, module}, 0xFF000000);
     }
+  }
+  int y = top + side + line / 2;
+  for (const std::string& text : card.lines) {
+    const std::string shown = fit_text(text, r.w, style);
+    draw_text(canvas, shown, r.x + (r.w - text_width(shown, style)) / 2, y, style);
+    y += line;
   }
 }
 
@@ -116,7 +129,7 @@ bool draw_lobby(const PartyView& party, const JoinCard* join_card, Canvas& canva
                 {l.title.x, l.title.y + l.title.h, room_w, l.notice.y - l.title.y - l.title.h},
                 {l.name_px * 3 / 2, kSoft, true});
   }
-  if (join_card != nullptr && l.join_card.w > 0) draw_join(canvas, *join_card, l.join_card);
+  if (join_card != nullptr && l.join_card.w > 0) draw_join(canvas, *join_card, l.join_card, l);
 
   if (!party.notice.empty()) {
     const TextStyle style{l.help_px, kAmber, true};
