@@ -43,8 +43,7 @@ std::vector<uint8_t> picture(const QrCode& qr, int scale) {
   const int side = qr.size * scale;
   std::vector<uint8_t> grey(static_cast<std::size_t>(side * side));
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x)
-      grey[static_cast<std::size_t>(y * side + x)] = qr.is_dark(x / scale, y / scale) ? 0 : 255;
+    for (int x = 0; x < side; ++x) grey[static_cast<std::size_t>(y * side + x)] = qr.is_dark(x / scale, y / scale) ? 0 : 255;
   }
   return grey;
 }
@@ -86,16 +85,11 @@ TEST(JoinQrCode, AsTerminalTextReadsBack) {
       continue;
     }
     bool top = false, bottom = false;
-    if (text.compare(i, 3, "\u2588") == 0)
-      top = bottom = true, i += 3;
-    else if (text.compare(i, 3, "\u2580") == 0)
-      top = true, i += 3;
-    else if (text.compare(i, 3, "\u2584") == 0)
-      bottom = true, i += 3;
-    else if (text[i] == ' ')
-      ++i;
-    else
-      FAIL() << "unexpected character at " << i;
+    if (text.compare(i, 3, "\u2588") == 0) top = bottom = true, i += 3;
+    else if (text.compare(i, 3, "\u2580") == 0) top = true, i += 3;
+    else if (text.compare(i, 3, "\u2584") == 0) bottom = true, i += 3;
+    else if (text[i] == ' ') ++i;
+    else FAIL() << "unexpected character at " << i;
     grey[static_cast<std::size_t>(row * side + column)] = top ? 255 : 0;
     grey[static_cast<std::size_t>((row + 1) * side + column)] = bottom ? 255 : 0;
     ++column;
@@ -105,8 +99,7 @@ TEST(JoinQrCode, AsTerminalTextReadsBack) {
   std::vector<uint8_t> positive;
   constexpr int kScale = 4;
   for (int y = 0; y < side * kScale; ++y) {
-    for (int x = 0; x < side * kScale; ++x)
-      positive.push_back(grey[static_cast<std::size_t>((y / kScale) * side + x / kScale)]);
+    for (int x = 0; x < side * kScale; ++x) positive.push_back(grey[static_cast<std::size_t>((y / kScale) * side + x / kScale)]);
   }
   EXPECT_EQ(decode(positive, side * kScale, side * kScale), std::vector<std::string>{kUrl});
 }
@@ -130,10 +123,8 @@ TEST_P(JoinCardInStrip, ReadsBackWithTheAddressUnderIt) {
   for (int y = 0; y < size.h; ++y) {
     int lit = 0;
     for (int x = 0; x < size.w; ++x) lit += strip[static_cast<std::size_t>(y) * size.w + x] != black;
-    if (lit >= size.w / 2)
-      code_bottom = y;
-    else if (lit > 0 && y > code_bottom)
-      ++text_rows;
+    if (lit >= size.w / 2) code_bottom = y;
+    else if (lit > 0 && y > code_bottom) ++text_rows;
   }
   EXPECT_LT(code_bottom, size.h * 3 / 4);
   EXPECT_GE(text_rows, 4 * 10) << "four lines of text under the code";
