@@ -15,8 +15,7 @@ constexpr int kKeyColour = 15;    // white
 constexpr int kPlaceColour = 14;  // yellow
 constexpr int kRowsPerGlyphScale = 480;
 
-}  // namespace
-
+// UTF-8 to code page 437; what it lacks shows as "?".
 std::string to_cp437(const std::string& utf8) {
   std::string out;
   std::size_t i = 0;
@@ -31,6 +30,8 @@ std::string to_cp437(const std::string& utf8) {
   }
   return out;
 }
+
+}  // namespace
 
 int lane_top(int player, const LaneGeometry& geometry) { return (geometry.runner_height - geometry.overlap) * player; }
 

@@ -34,9 +34,6 @@ struct LaneGeometry {
 
 constexpr int kPictureRows = 200;
 
-// UTF-8 to code page 437; what it lacks shows as "?".
-std::string to_cp437(const std::string& utf8);
-
 // The first picture row of player `player`'s runner, as the game draws it.
 int lane_top(int player, const LaneGeometry& geometry);
 

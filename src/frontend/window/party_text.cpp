@@ -10,7 +10,7 @@
 
 #include "frontend/picture/font_8x16.h"
 #include "frontend/picture/glyph.h"
-#include "frontend/picture/legend.h"
+#include "pc/cp437.h"
 
 namespace frontend {
 
@@ -69,12 +69,12 @@ int glyph_scale(int px) { return std::max(1, (px + kGlyphHeight / 2) / kGlyphHei
 }  // namespace
 
 int pc_text_width(std::string_view utf8, int px) {
-  return static_cast<int>(to_cp437(std::string(utf8)).size()) * kGlyphWidth * glyph_scale(px);
+  return static_cast<int>(pc::utf8_text_to_cp437(utf8).size()) * kGlyphWidth * glyph_scale(px);
 }
 
 void draw_pc_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style) {
   const int scale = glyph_scale(style.px);
-  const std::string text = to_cp437(std::string(utf8));
+  const std::string text = pc::utf8_text_to_cp437(utf8);
   // Drawn on a small opaque patch, then blended: draw_glyph writes pixels.
   const Size size{static_cast<int>(text.size()) * kGlyphWidth * scale, kGlyphHeight * scale};
   std::vector<Pixel> patch(static_cast<std::size_t>(size.w) * size.h, 0);
