@@ -270,8 +270,8 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = game_.settled();
-  const bool legend_changed =
-      session_.options().legend && legend_.update(*session_.race_view(), *session_.party_view(), display_.strip_size());
+  const bool legend_changed = session_.options().legend &&
+                              legend_.update(*session_.race_view(), *session_.party_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
   const bool overlay_changed = update_overlay();
   const bool around_changed = legend_changed || overlay_changed;
