@@ -12,23 +12,23 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/window/held_output.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/keys/key_translation.h"
 #include "frontend/picture/screen_picture.h"
 #include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
-#include "frontend/window/held_output.h"
 #include "frontend/window/host_lines.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/party_overlay.h"
+#include "frontend/window/typematic.h"
 #include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/key_check_window.h"
-#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/sdl_pads.h"
+#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
-#include "frontend/window/typematic.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -147,7 +147,7 @@ class WindowSession {
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
-  int64_t opened_us_ = 0;                         // when the window's loop started
+  int64_t opened_us_ = 0;  // when the window's loop started
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   bool look_pending_ = true;          // the game has told of a picture not looked at yet
