@@ -94,7 +94,9 @@ StripLayout layout_strip(int lanes, const LaneGeometry& geometry, Size size) {
 bool LegendStrip::update(const RaceView& view, const PartyView& party, Size size) {
   legend_.refresh(view);
   std::vector<StripLabel> labels = strip_labels(legend_.lanes(), party);
-  const bool labels_changed = labels != labels_;
+  const bool lobby = party.stage == PartyStage::Lobby;
+  const bool labels_changed = labels != labels_ || lobby != lobby_;
+  lobby_ = lobby;
   const uint64_t told = host_lines_ != nullptr ? host_lines_->version() : 0;
   if (!labels_changed && size == size_ && (told == host_lines_shown_ || !labels_.empty())) return false;
   labels_ = std::move(labels);
@@ -110,7 +112,8 @@ bool LegendStrip::update(const RaceView& view, const PartyView& party, Size size
     // Opaque: the strip's texture takes the colour and leaves the alpha.
     std::copy(canvas.pixels(), canvas.pixels() + pixels_.size(), pixels_.begin());
   }
-  if (join_card_ && labels_.empty()) draw_join_card(*join_card_, size, pixels_.data());
+  // The lobby shows the join card large on the picture's place.
+  if (join_card_ && labels_.empty() && !lobby) draw_join_card(*join_card_, size, pixels_.data());
   // During a race the lanes fill the strip: the host's messages wait for
   // its end rather than hide the lower lanes.
   if (host_lines_ != nullptr && labels_.empty()) draw_host_lines(host_lines_->lines(), size, pixels_.data());

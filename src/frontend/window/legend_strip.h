@@ -47,7 +47,8 @@ class LegendStrip {
   // pixels changed.
   bool update(const RaceView& view, const PartyView& party, Size size);
   const Pixel* pixels() const { return pixels_.data(); }
-  // The phones' join card, shown while no race lanes are (the setup).
+  // The phones' join card, shown while no race lanes are (the setup), but
+  // for the lobby, which shows it itself.
   void set_join_card(JoinCard card) { join_card_ = std::move(card); }
   // The host's messages, at the strip's foot (see host_lines.h), when no
   // race's lanes are there.
@@ -57,6 +58,7 @@ class LegendStrip {
  private:
   RaceLegend legend_;
   std::vector<StripLabel> labels_;
+  bool lobby_ = false;
   Size size_;
   std::vector<Pixel> pixels_;
   std::optional<JoinCard> join_card_;

@@ -58,12 +58,25 @@ void draw_card(Canvas& canvas, const PartyView& party, int index, const Rect& r,
   const int text_x = swatch.x + swatch.w + pad;
   const Label label = key_label(p);
   const TextStyle label_style{l.label_px, label.colour, false};
+  const TextStyle name_style{l.name_px, kWhite, true};
+  const int name_line = line_height(l.name_px);
+  const int label_line = line_height(l.label_px);
+  const std::string& name = chosen && party.editing ? *party.editing : p.name;
   const std::string label_text = fit_text(label.text, r.w / 3, label_style);
   const int label_w = text_width(label_text, label_style);
-  draw_text(canvas, label_text, r.x + r.w - pad - label_w, r.y + (r.h - line_height(l.label_px)) / 2, label_style);
-  const int name_room = r.x + r.w - pad - label_w - pad - text_x;
-  const TextStyle name_style{l.name_px, kWhite, true};
-  const int name_y = r.y + (r.h - line_height(l.name_px)) / 2;
+  // The key beside the name; under it when the name would not fit there and
+  // the card has the height.
+  const bool beside = text_width(name, name_style) <= r.x + r.w - pad - label_w - pad - text_x ||
+                      name_line + label_line > r.h;
+  int name_room = r.x + r.w - pad - text_x;
+  int name_y = r.y + (r.h - name_line - label_line) / 2;
+  if (beside) {
+    draw_text(canvas, label_text, r.x + r.w - pad - label_w, r.y + (r.h - label_line) / 2, label_style);
+    name_room -= label_w + pad;
+    name_y = r.y + (r.h - name_line) / 2;
+  } else {
+    draw_text(canvas, fit_text(label.text, name_room, label_style), text_x, name_y + name_line, label_style);
+  }
   if (chosen && party.editing) {
     // The name being typed, its end kept in sight, and the caret after it.
     const int caret_w = scaled(l.unit, 3);
@@ -75,9 +88,9 @@ void draw_card(Canvas& canvas, const PartyView& party, int index, const Rect& r,
     }
     draw_text(canvas, typed, text_x, name_y, name_style);
     const int caret_x = text_x + text_width(typed, name_style) + caret_w;
-    canvas.fill({caret_x, r.y + r.h / 6, caret_w, r.h * 2 / 3}, kYellow);
+    canvas.fill({caret_x, name_y + name_line / 8, caret_w, name_line * 3 / 4}, kYellow);
   } else {
-    draw_text(canvas, fit_text(p.name, name_room, name_style), text_x, name_y, name_style);
+    draw_text(canvas, fit_text(name, name_room, name_style), text_x, name_y, name_style);
   }
   if (chosen) canvas.outline(r, scaled(l.unit, 4), kChosenFrame);
 }

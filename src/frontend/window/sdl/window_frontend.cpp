@@ -113,7 +113,7 @@ class WindowSession {
     legend_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
       JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
-      if (!session.options().legend) overlay_.set_join_card(card);
+      overlay_.set_join_card(card);
       legend_.set_join_card(std::move(card));
     }
   }
