@@ -10,6 +10,7 @@
 
 #include "frontend/buzzers/qr.h"
 #include "frontend/window/join_card.h"
+#include "frontend/window/legend_strip.h"
 #include "frontend/window/party_overlay.h"
 
 namespace frontend::buzzers {
@@ -150,6 +151,25 @@ TEST(JoinCardInLobby, ReadsBackFromThePicture) {
     for (int x = 0; x < 960; ++x) grey.push_back(static_cast<uint8_t>(canvas.at(x, y) >> 8 & 0xFF));
   }
   EXPECT_EQ(decode(grey, 960, 720), std::vector<std::string>{kUrl});
+}
+
+// The strip shows the card while no race is on, but for the lobby, which
+// shows it itself.
+TEST(JoinCardInLobby, LeftOutOfTheStripMeanwhile) {
+  LegendStrip strip;
+  strip.set_join_card(make_join_card(make_qr(kUrl), kUrl, "482915"));
+  const auto read_strip = [&strip](PartyStage stage) {
+    PartyView party;
+    party.party = true;
+    party.stage = stage;
+    strip.update(RaceView{}, party, {216, 720});
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 216 * 720; ++i) grey.push_back(static_cast<uint8_t>(strip.pixels()[i] & 0xFF));
+    return decode(grey, 216, 720);
+  };
+  EXPECT_EQ(read_strip(PartyStage::Setup), std::vector<std::string>{kUrl});
+  EXPECT_EQ(read_strip(PartyStage::Lobby), std::vector<std::string>{});
+  EXPECT_EQ(read_strip(PartyStage::Off), std::vector<std::string>{kUrl});
 }
 
 TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
