@@ -8,6 +8,7 @@
 #include "frontend/buzzers/phone_desk.h"
 #include "frontend/party/lobby.h"
 #include "frontend/party/roster.h"
+#include "frontend/session/party_players.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST(PhoneDesk, WishesWakeTheLobbyOnlyWhileItIsOpen) {
   desk.wish(0xB0, kToken1, "Zoé", true);
   EXPECT_EQ(woken.size(), 3u);
   EXPECT_FALSE(desk.wish_of(0xB1));
+}
+
+TEST(PartyLobbyPhones, ThePlayersCardsSayWhetherAPhoneIsOnTheLine) {
+  Roster roster;
+  Lobby lobby(roster);
+  lobby.key(kA);
+  lobby.phone(kPhone1, kToken1, "Zoé", true);
+  lobby.phone(kPhone2, kToken2, "Ёжик", true);
+  const auto on_line = [](const std::string& token) { return token == kToken2; };
+  std::vector<frontend::PartyPlayer> players = frontend::roster_players(roster, on_line);
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0].phone, frontend::PhoneLink::None);
+  EXPECT_EQ(players[1].phone, frontend::PhoneLink::Away);
+  EXPECT_EQ(players[1].origin, frontend::PlayerOrigin::Phone);
+  EXPECT_EQ(players[1].key_label, "Buzzer1");
+  EXPECT_EQ(players[2].phone, frontend::PhoneLink::Connected);
+
+  frontend::mark_phone_links(players, roster, [](const std::string&) { return true; });
+  EXPECT_EQ(players[1].phone, frontend::PhoneLink::Connected);
+  EXPECT_EQ(players[0].phone, frontend::PhoneLink::None);
 }
 
 }  // namespace
