@@ -97,6 +97,9 @@ TEST(PhoneStates, AFinisherSeesItsPlaceWhileTheRaceRuns) {
 
 TEST(PhoneStates, APhoneNotInThePartyIsAskedToJoinInTheLobbyOnly) {
   EXPECT_EQ(json::parse(phone_states(party_of_two(PartyStage::Lobby), {}).others)["line"], "Type your name and join");
+  PartyView full = party_of_two(PartyStage::Lobby);
+  full.players.resize(20);
+  EXPECT_EQ(json::parse(phone_states(full, {}).others)["line"], "The party is full: twenty players at most");
   const json racing = json::parse(phone_states(party_of_two(PartyStage::Race), {}).others);
   EXPECT_EQ(racing["joined"], false);
   EXPECT_EQ(racing["line"], "A race is on: you join at the next lobby");

@@ -7,9 +7,10 @@
 
 namespace frontend::buzzers {
 
-PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PhoneDesk* desk)
+PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PhoneDesk* desk,
+                           PressListener listener)
     : codes_(codes),
-      server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes, PressListener{}, desk)),
+      server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes, std::move(listener), desk)),
       qr_(make_qr(server_->url())) {}
 
 void PhoneBuzzers::announce(std::FILE* out) const {

@@ -18,7 +18,8 @@ class PhoneBuzzers {
  public:
   // Starts the server; throws std::runtime_error if it cannot listen. With
   // `desk`, phones may join a party's lobby under their names.
-  PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PhoneDesk* desk = nullptr);
+  PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PhoneDesk* desk = nullptr,
+               PressListener listener = {});
 
   // The address, the join code and the QR code, as text (UTF-8).
   void announce(std::FILE* out) const;

@@ -11,6 +11,9 @@ namespace frontend::buzzers {
 
 namespace {
 
+// The game's most players: a lobby that has them takes no more.
+constexpr std::size_t kMostPlayers = 20;
+
 // One player as a phone shows them.
 struct Seat {
   int number = 0;
@@ -114,8 +117,13 @@ std::string state_message(const PartyView& view, const Seat* seat, bool racing) 
     m["line"] = line;
   } else {
     m["big"] = "";
-    m["line"] = view.stage == PartyStage::Lobby ? "Type your name and join"
-                                                : "A race is on: you join at the next lobby";
+    if (view.stage != PartyStage::Lobby) {
+      m["line"] = "A race is on: you join at the next lobby";
+    } else if (view.players.size() >= kMostPlayers) {
+      m["line"] = "The party is full: twenty players at most";
+    } else {
+      m["line"] = "Type your name and join";
+    }
   }
   return m.dump();
 }

@@ -1,5 +1,9 @@
 #include "frontend/session/native_extras.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/buzzers/phone_follow.h"
 #include "frontend/buzzers/player_seats.h"
@@ -24,6 +28,18 @@ buzzers::Rgb colour_of(const Session& session, int number) {
   return buzzers::Rgb{c.r, c.g, c.b};
 }
 
+// With MARTELO_TRACE_LATENCY, each phone press's arrival in calendar time
+// on standard error, to be matched with the frame that shows it.
+buzzers::PressListener press_trace() {
+  if (std::getenv("MARTELO_TRACE_LATENCY") == nullptr) return {};
+  return [](uint8_t, std::chrono::steady_clock::time_point arrived) {
+    const auto ago = std::chrono::steady_clock::now() - arrived;
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch() - ago;
+    std::fprintf(stderr, "martelo: phone press arrived at %.6f s\n",
+                 std::chrono::duration<double>(since_epoch).count());
+  };
+}
+
 std::shared_ptr<buzzers::PhoneBuzzers> start_phones(Session& session, std::FILE* out) {
   const BuzzerSetting& setting = *session.options().buzzers;
   buzzers::ServerConfig config;
@@ -35,7 +51,7 @@ std::shared_ptr<buzzers::PhoneBuzzers> start_phones(Session& session, std::FILE*
   // thread may not draw on the game's screen.
   config.report = [](const std::string& line) { std::fprintf(stderr, "martelo: %s\n", line.c_str()); };
   auto phones = std::make_shared<buzzers::PhoneBuzzers>(config, session.machine().keyboard, session.buzzer_codes(),
-                                                        &session.phone_desk());
+                                                        &session.phone_desk(), press_trace());
   phones->announce(out);
   session.on_race_view([seats = buzzers::PlayerSeats([p = phones.get(), &session](const std::vector<uint8_t>& keys) {
                           p->assign_players(keys, [&session](int number) { return colour_of(session, number); });
