@@ -4,7 +4,8 @@
 // They type their names ("Zoé", "Ёжик") and join; the lobby takes them as
 // guests under those names, the host starts, they race on their touch
 // screens, each phone follows the game (its number, "Hammer!", its place)
-// and after the race shows its place and time. A phone with a wrong join
+// and after the race shows its place and time. A phone whose connection is
+// lost says so and comes back as the same guest; a phone with a wrong join
 // code is told so and shown the code field again.
 //
 // Usage: node e2e_party_phones_test.mjs path/to/martelo
@@ -53,6 +54,14 @@ try {
     if (!(await shown(page, "leave"))) fail("no leave button in the lobby");
     phones.push(page);
   }
+  // A lost connection is said, and the phone comes back by its token as the
+  // same guest (no second card), still waiting for the host.
+  await phones[0].evaluate(() => { failures = 0; socket.close(); });
+  await phoneSays(phones[0], "status", /Connection lost/, "the lost connection said");
+  await phoneSays(phones[0], "status", /Waiting for the host/, "the phone back in the lobby");
+  if (!/Zoé/.test(await text(phones[0], "who"))) fail("the phone came back as someone else");
+  if (run.out.includes(asOutput("Joined: 3"))) fail("the phone that came back joined again");
+
   const stored = await phones[1].evaluate(() => localStorage.getItem("martelo-name"));
   if (stored !== NAMES[1]) fail("the name is not kept for the next party: " + stored);
 
