@@ -118,6 +118,13 @@ TEST(PhoneStates, OutsideAPartyTheRacesBuzzersInThePalettesColoursByLane) {
   EXPECT_TRUE(phone_states(plain, race).players.empty()) << "no player before the race";
 }
 
+TEST(PhoneStates, ANameThatIsNotUtf8IsMendedNotThrown) {
+  PartyView view = party_of_two(PartyStage::Lobby);
+  view.players[0].name = "Zo\xC3";
+  const json zoe = json::parse(phone_states(view, {}).players.at(kZoe));
+  EXPECT_EQ(zoe["name"], "Zo\xEF\xBF\xBD");
+}
+
 TEST(PhoneStates, OrdinalsAndLabels) {
   using frontend::buzzers::buzzer_of_label;
   using frontend::buzzers::ordinal;

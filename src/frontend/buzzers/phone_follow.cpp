@@ -125,7 +125,9 @@ std::string state_message(const PartyView& view, const Seat* seat, bool racing) 
       m["line"] = "Type your name and join";
     }
   }
-  return m.dump();
+  // Names are cleaned where they come in; should one still not be UTF-8, it
+  // is shown mended rather than stopping the game's thread.
+  return m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
