@@ -8,7 +8,9 @@
 #include "frontend/buzzers/phone_desk.h"
 #include "frontend/party/lobby.h"
 #include "frontend/party/roster.h"
+#include "frontend/session/party_lobby.h"
 #include "frontend/session/party_players.h"
+#include "pc/keyboard.h"
 
 namespace {
 
@@ -101,6 +103,30 @@ TEST(PhoneDesk, WishesWakeTheLobbyOnlyWhileItIsOpen) {
   desk.wish(0xB0, kToken1, "Zoé", true);
   EXPECT_EQ(woken.size(), 3u);
   EXPECT_FALSE(desk.wish_of(0xB1));
+}
+
+TEST(PartyLobbyPhones, TheLobbyTakesWishesMadeBeforeItOpenedAndPhonesPressesJoinNobody) {
+  pc::Keyboard keyboard;
+  frontend::buzzers::PhoneDesk desk([&keyboard](uint8_t code) { keyboard.push(pc::KeyCode::extended(code)); });
+  desk.arrived(0xB0, kToken1);
+  desk.arrived(0xB1, kToken2);
+  desk.wish(0xB0, kToken1, "Zoé", true);  // during a race: kept for the lobby
+  EXPECT_EQ(keyboard.queued(), 0u);
+  keyboard.push(pc::KeyCode::extended(0xB1));  // a phone's press, no wish: nobody joins
+  keyboard.push(pc::KeyCode::of('a', false));
+  keyboard.push(pc::KeyCode::of(13, false));
+  Roster roster;
+  Lobby lobby(roster);
+  std::vector<Outcome> seen;
+  const bool start = frontend::run_lobby(
+      keyboard, lobby, [&seen](const Lobby&, Outcome o) { seen.push_back(o); }, &desk);
+  EXPECT_TRUE(start);
+  ASSERT_EQ(roster.size(), 2u);
+  EXPECT_EQ(roster.guests()[0].name, "Zoé");
+  EXPECT_EQ(roster.guests()[1].key, kA);
+  EXPECT_EQ(seen, (std::vector<Outcome>{Outcome::Joined, Outcome::Nothing, Outcome::Joined, Outcome::Start}));
+  desk.wish(0xB0, kToken1, "", false);
+  EXPECT_EQ(keyboard.queued(), 0u) << "the lobby closed: no key typed into the game";
 }
 
 TEST(PartyLobbyPhones, ThePlayersCardsSayWhetherAPhoneIsOnTheLine) {
