@@ -38,6 +38,7 @@ namespace frontend {
 namespace buzzers {
 class CodePool;
 class PhoneBuzzers;
+class PhoneDesk;
 }  // namespace buzzers
 
 // Where the game's pictures and sounds are when --data is not given: the
@@ -87,6 +88,9 @@ class Session {
   pc::Gf1* card() { return card_.get(); }
   // The codes of every buzzer of the sitting, phones and gamepads alike.
   buzzers::CodePool& buzzer_codes() { return *buzzer_codes_; }
+  // What the phones ask of a --party's lobby (to join under a name, to
+  // leave) and which of them are on the line; the phones' server fills it.
+  buzzers::PhoneDesk& phone_desk() { return *phone_desk_; }
   // The phones' server (--buzzers), else null. Its address and QR code have
   // been written on the session's `out`.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
@@ -191,6 +195,8 @@ class Session {
   void show_podium();
   // Keeps the party's standings in sittings.csv.
   void save_sitting();
+  // Whether a phone's token is on the line, as the phones' server knows it.
+  std::function<bool(const std::string& token)> phone_links() const;
 
   const Options& options_;
   pc::Clock& clock_;
@@ -199,6 +205,7 @@ class Session {
   std::unique_ptr<RaceWatch> race_watch_;
   std::unique_ptr<PartyWatch> party_watch_;
   std::unique_ptr<buzzers::CodePool> buzzer_codes_;
+  std::unique_ptr<buzzers::PhoneDesk> phone_desk_;
   SessionExtras extras_;
   std::shared_ptr<buzzers::PhoneBuzzers> phones_;
   std::vector<std::function<void(int, int)>> mode_observers_;

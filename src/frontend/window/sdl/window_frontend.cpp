@@ -90,7 +90,12 @@ struct LatencyTrace {
     if (on && key_us >= 0) seen_us = now_us();
   }
   void frame() {
-    if (!on || key_us < 0) return;
+    if (!on) return;
+    // Each frame's moment in calendar time, for presses that reach the game
+    // another way than the window's keys (a phone's, told by its server).
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "martelo: frame presented at %.6f s\n", std::chrono::duration<double>(since_epoch).count());
+    if (key_us < 0) return;
     const int64_t t = now_us();
     std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
                  static_cast<double>(t - key_us) / 1000.0, static_cast<double>(seen_us - key_us) / 1000.0);
