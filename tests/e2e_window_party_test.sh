@@ -70,9 +70,9 @@ said "How much players?" || fail "the game's setup did not pass"
 said "Keys of player N° 3 ?" || fail "the third player's key was not asked"
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
 wait_for '[ "$(colours)" -gt 16 ]' 150
-sleep 0.8
-key space
-sleep 0.8
+# The session's countdown (3, 2, 1, GO, a second each) presses the title's
+# key for the host; keys before GO would count for nothing.
+sleep 4
 for hit in 1 2 3 4; do key a a l; done
 key F11
 sleep 0.6
@@ -101,7 +101,12 @@ for colour in "$colour1" "$colour2" "$colour3"; do
   n=$(count_of "$work/track.png" "$colour" 320 200 0 0)
   [ "$n" -eq 0 ] || fail "--screenshot has $n pixels of a tag's $colour"
 done
-key Escape 2>/dev/null || true
+# Esc asks once more, the second shows the night's podium, any key quits.
+key Escape
+sleep 0.3
+key Escape
+sleep 0.5
+key space 2>/dev/null || true
 n=0
 while kill -0 "$game_pid" 2>/dev/null; do
   n=$((n + 1))
