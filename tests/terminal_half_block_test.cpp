@@ -108,8 +108,9 @@ TEST_P(Xterm256, IsTheNearestColour) { EXPECT_EQ(xterm_256_colour(GetParam().pix
 INSTANTIATE_TEST_SUITE_P(Colours, Xterm256,
                          ::testing::Values(ColourCase{"Black", 0x000000, 16}, ColourCase{"White", 0xFFFFFF, 231},
                                            ColourCase{"Red", 0xFF0000, 196}, ColourCase{"CubeColour", 0x5F87AF, 67},
-                                           ColourCase{"NearlyCube", 0x6088B0, 67}, ColourCase{"MidGrey", 0x808080, 244},
-                                           ColourCase{"DarkGrey", 0x121212, 233}, ColourCase{"Orange", 0xE78A08, 172}),
+                                           ColourCase{"NearlyCube", 0x6088B0, 67},
+                                           ColourCase{"MidGrey", 0x808080, 244}, ColourCase{"DarkGrey", 0x121212, 233},
+                                           ColourCase{"Orange", 0xE78A08, 172}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HalfBlockCanvas, In256ColoursWritesPaletteIndexes) {

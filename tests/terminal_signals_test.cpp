@@ -3,8 +3,8 @@
 // an output pipe whose reader leaves (`martelo | head -1`) ends the run with
 // its own status and the terminal put back; the terminal's TERM and
 // COLORTERM decide whether and in which colours the race is drawn.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -240,9 +240,9 @@ TEST_P(ClosedOutput, EndsTheRunWithTheTerminalPutBack) {
 struct TerminalCase {
   const char* name;
   std::vector<std::string> env;
-  int status;         // when the program ends by itself; -1 while it draws
-  const char* shows;  // found on the terminal
-  const char* never;  // never on the terminal; "" when nothing is checked
+  int status;             // when the program ends by itself; -1 while it draws
+  const char* shows;      // found on the terminal
+  const char* never;      // never on the terminal; "" when nothing is checked
 };
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }

@@ -17,10 +17,10 @@
 namespace frontend::terminal {
 
 struct CellLayout {
-  int left = 0;        // the first column used, from 0
-  int top = 0;         // the first row used, from 0
-  int cols = 0;        // cells across = picture pixels across
-  int rows = 0;        // cells down
+  int left = 0;    // the first column used, from 0
+  int top = 0;     // the first row used, from 0
+  int cols = 0;    // cells across = picture pixels across
+  int rows = 0;    // cells down
   int pixel_rows = 0;  // picture pixels down (2 a cell; the last cell may hold one)
   friend bool operator==(const CellLayout&, const CellLayout&) = default;
 };

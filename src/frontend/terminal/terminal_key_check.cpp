@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "frontend/keys/buzzer_codes.h"
-#include "frontend/keys/key_check.h"
 #include "frontend/keys/key_names.h"
+#include "frontend/keys/key_check.h"
+#include "frontend/session/session.h"
 #include "frontend/keys/terminal_keys.h"
 #include "frontend/keys/terminal_mode.h"
-#include "frontend/session/session.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
 #include "pc/keyboard.h"

@@ -13,9 +13,7 @@ constexpr char kKeyColour[] = "\x1b[0;1;38;5;231;48;5;16m";    // white
 constexpr char kPlaceColour[] = "\x1b[0;1;38;5;226;48;5;16m";  // yellow
 constexpr char kPlain[] = "\x1b[0m";
 
-std::string move_to(int row, int col) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-}
+std::string move_to(int row, int col) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; }
 }  // namespace
 
 std::string TerminalLegend::draw(const std::vector<LegendLane>& lanes, const LaneGeometry& geometry,
