@@ -87,10 +87,12 @@ TEST(TerminalParty, LobbyNamesThenTheTableWithThePhotoFinishBesideIt) {
 
   ASSERT_TRUE(run.type("\x1b"));
   EXPECT_EQ(run.finish(), 0);
-  // Back on the shell's screen.
+  // Back on the shell's screen, which keeps the night's standings.
   TermScreen after(132, 40);
   after.feed(run.output());
-  EXPECT_LT(after.find_row("L: lobby"), 39) << "the shell's screen, not the drawing";
+  EXPECT_EQ(after.find_row("L: lobby"), -1) << "the shell's screen, not the drawing: " << after.text();
+  EXPECT_GE(after.find_row("Standings after 1 race"), 0) << after.text();
+  EXPECT_GE(after.find_row("1. Ana (a)"), 0) << after.text();
 }
 
 TEST(TerminalParty, TwentyPlayersTableStaysWholeOnEightyByTwentyFive) {

@@ -80,6 +80,11 @@ void Painter::on_party_view(const PartyView& view) {
 void Painter::leave() {
   stop_.store(true);
   show_stream();
+  // A party drew everything on the alternate screen: the night's standings
+  // stay on the shell's.
+  std::lock_guard lock(mutex_);
+  for (const std::string& line : last_standings_) std::printf("%s\n", printable(line).c_str());
+  std::fflush(stdout);
 }
 
 void Painter::follow(bool graphics, const PartyView& view) {
@@ -164,6 +169,7 @@ std::string Painter::frame() {
   cols_ = cols;
   rows_ = rows;
   const std::shared_ptr<const PartyView> view = session_.party_view();
+  if (view->party && !view->standings.empty()) last_standings_ = view->standings;
   if (view->stage == PartyStage::Winner && view->picture) {
     if (!winner_since_ || winner_race_ != view->race_number) winner_since_ = std::chrono::steady_clock::now();
     winner_race_ = view->race_number;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,7 @@ class Painter {
   std::shared_ptr<const PartyView> view_;  // the view last drawn
   std::optional<std::chrono::steady_clock::time_point> winner_since_;
   int winner_race_ = 0;
+  std::vector<std::string> last_standings_;  // a party's, for the shell's screen at the end
   LaneGeometry geometry_;      // the race's last, kept for the winner and the replay
   std::vector<Pixel> pixels_;  // the picture of the frame being drawn
   HalfBlockCanvas canvas_;
