@@ -108,6 +108,9 @@ TEST(Lobby, TwentyGuestsOnEightyByTwentyFourTakeTwoColumns) {
   EXPECT_NE(row_of(grid, "20 players joined"), -1) << "the count in words where the big one leaves no room";
   for (int i = 1; i <= 20; ++i) EXPECT_NE(row_of(grid, "Player " + std::to_string(i) + " "), -1) << i;
   EXPECT_EQ(row_of(grid, "Player 1 "), row_of(grid, "Player 19")) << "a second column";
+  // The help broken in two lines, whole.
+  EXPECT_EQ(row_of(grid, "Enter starts"), 22);
+  EXPECT_EQ(row_of(grid, "Esc quits"), 23);
 }
 
 TEST(Moments, CountdownBigUnderThePicture) {

@@ -1,6 +1,7 @@
 #include "frontend/terminal/lobby_screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frontend/session/party_lobby.h"
 #include "frontend/terminal/big_text.h"
@@ -21,6 +22,24 @@ std::string help_line() {
   std::string help = lobby_greeting();
   while (!help.empty() && (help.back() == '\n' || help.back() == '\r')) help.pop_back();
   return help;
+}
+
+// `text` in lines of at most `width` columns, broken after "; " or ", ".
+std::vector<std::string> wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (text_width(rest) > width) {
+    std::size_t cut = std::string::npos;
+    for (std::size_t at = rest.find_first_of(";,"); at != std::string::npos; at = rest.find_first_of(";,", at + 1)) {
+      if (text_width(rest.substr(0, at + 1)) > width) break;
+      cut = at + 1;
+    }
+    if (cut == std::string::npos) break;
+    lines.push_back(rest.substr(0, cut));
+    rest = rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? rest.size() : rest.find_first_not_of(' ', cut));
+  }
+  lines.push_back(rest);
+  return lines;
 }
 
 }  // namespace
@@ -116,7 +135,11 @@ void draw_lobby(CellGrid& grid, const PartyView& view, const JoinCard* join) {
     }
   }
   if (!view.notice.empty()) grid.put(rows - 3, 1, view.notice, kHeadingStyle);
-  grid.put(rows - 2, 1, help_line(), kQuietStyle);
+  // The help on the last two rows, broken where the terminal is narrow.
+  const std::vector<std::string> help = wrap(help_line(), cols - 2);
+  for (std::size_t i = 0; i < std::min<std::size_t>(2, help.size()); ++i) {
+    grid.put(rows - 2 + static_cast<int>(i), 1, help[i], kQuietStyle);
+  }
 }
 
 }  // namespace frontend::terminal
