@@ -43,9 +43,9 @@ void TermScreen::feed(const std::string& bytes) {
   }
 }
 
-std::string TermScreen::row(int row) const {
+std::string TermScreen::row(int row, int from) const {
   std::string text;
-  for (int col = 0; col < cols_; ++col) {
+  for (int col = from; col < cols_; ++col) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
     if (cell.chars[0] == 0) {

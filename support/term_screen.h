@@ -22,8 +22,8 @@ class TermScreen {
   // what it shows after the last byte.
   void feed(const std::string& bytes);
 
-  // Row `row` (from 0) in UTF-8, trailing blanks removed.
-  std::string row(int row) const;
+  // Row `row` (from 0) in UTF-8 from column `col`, trailing blanks removed.
+  std::string row(int row, int col = 0) const;
   // Every row, each ending in "\n".
   std::string text() const;
   // The row and column (from 0) where `what` first shows, or -1.

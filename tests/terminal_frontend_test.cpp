@@ -11,6 +11,7 @@
 
 #include "support/pty_run.h"
 #include "support/temp_dir.h"
+#include "support/term_screen.h"
 
 namespace {
 
@@ -118,9 +119,12 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
     const std::size_t alternate_pop = out.find(pop, enter);
     EXPECT_LT(alternate_pop, leave) << "off on the alternate screen before leaving it";
     EXPECT_NE(out.find(pop, leave), std::string::npos) << "off on the main screen at the end";
-    // The legend in the spare columns right of the picture: the one
-    // player's key beside its runner (the middle of picture rows 0-43).
-    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;38;5;231;48;5;16mq", enter), std::string::npos) << "the key";
+    // The legend in the spare columns right of the picture (from column
+    // 91): the one player's number on their colour and their key, beside
+    // their runner (the middle of picture rows 0-43), as the race ended.
+    testing_support::TermScreen race(100, 30);
+    race.feed(out.substr(0, leave));
+    EXPECT_EQ(race.row(3, 91).rfind(" 1 q", 0), 0u) << race.row(3, 91);
   }
 }
 

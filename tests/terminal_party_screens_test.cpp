@@ -173,6 +173,35 @@ TEST(LaneLabels, NumberNameAndPlaceLevelWithTheRunners) {
   EXPECT_EQ(grid.at(zoe, strip + 1).glyph, "2");
 }
 
+TEST(LaneLabels, KeysOfAPlainSittingBesideTheirRunners) {
+  // 100 x 30: the picture is 80 x 30 cells from column 10, so the legend has
+  // the 9 columns from column 91. Four runners 44 rows apart, middles at
+  // picture rows 22, 66, 110, 154: terminal rows 3, 9, 16, 23 (3.3, 9.9,
+  // 16.5, 23.1 less half a row, rounded).
+  const CellLayout picture = half_block_layout(100, 30);
+  ASSERT_EQ(picture, (CellLayout{10, 0, 80, 30, 60}));
+  const std::vector<LegendLane> lanes = {{"a", 0}, {"F11", 1}, {"\xC3\xA9", 0}, {"Up", 12}};
+  CellGrid grid(100, 30);
+  grid.hole(picture.top, picture.left, picture.rows, picture.cols);
+  draw_lane_labels(grid, key_labels(lanes), {44, 0}, picture);
+  EXPECT_EQ(grid.row_text(3).substr(91), " 1 a");
+  EXPECT_EQ(grid.row_text(9).substr(91), " 2 F11 1") << "the place by its number where \"1st\" has no room";
+  EXPECT_EQ(grid.row_text(16).substr(91), " 3 \xC3\xA9") << "\xC3\xA9 as typed";
+  EXPECT_EQ(grid.row_text(23).substr(91), " 4 Up 12");
+  // The palette's first colours, each number in the ink that reads on it.
+  EXPECT_EQ(grid.at(3, 91).style.bg, 0xE69F00u);
+  EXPECT_EQ(grid.at(9, 91).style.bg, 0x56B4E9u);
+  EXPECT_EQ(grid.at(9, 94).style, kStrongStyle);
+  EXPECT_EQ(grid.at(9, 98).style, kHeadingStyle) << "the place in yellow";
+}
+
+TEST(LaneLabels, NeedSpareColumns) {
+  // 4:3 exactly: the picture takes every column.
+  CellGrid grid(80, 30);
+  draw_lane_labels(grid, key_labels({{"a", 0}}), {44, 0}, half_block_layout(80, 30));
+  for (int row = 0; row < 30; ++row) EXPECT_EQ(grid.row_text(row), "");
+}
+
 TEST(Podium, TopThreeTableFactsAndSavedPaths) {
   PartyView view = lobby_view();
   view.stage = PartyStage::Podium;

@@ -36,7 +36,8 @@ std::vector<std::string> wrap(const std::string& text, int width) {
     }
     if (cut == std::string::npos) break;
     lines.push_back(rest.substr(0, cut));
-    rest = rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? rest.size() : rest.find_first_not_of(' ', cut));
+    rest = rest.substr(rest.find_first_not_of(' ', cut) == std::string::npos ? rest.size()
+                                                                             : rest.find_first_not_of(' ', cut));
   }
   lines.push_back(rest);
   return lines;

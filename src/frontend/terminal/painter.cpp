@@ -104,7 +104,6 @@ void Painter::show_alternate() {
   scene_.reset();
   canvas_.invalidate();
   grid_painter_.invalidate();
-  legend_view_.invalidate();
   watch_ = ScreenWatch{};
 }
 
@@ -157,7 +156,6 @@ void Painter::clear_all(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   canvas_.invalidate();
   grid_painter_.invalidate();
-  legend_view_.invalidate();
 }
 
 std::string Painter::frame() {
@@ -208,24 +206,22 @@ std::string Painter::picture_frame(Scene scene, const PartyView& view, bool chan
   if (picture_rows != picture_rows_) {
     picture_rows_ = picture_rows;
     grid_painter_.invalidate();  // the canvas clears the screen at a new size
-    legend_view_.invalidate();
   }
   out += canvas_.draw(pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight, cols_, picture_rows);
   const CellLayout layout = half_block_layout(cols_, picture_rows);
   const std::shared_ptr<const RaceView> race = session_.race_view();
   if (race->runner_height > 0) geometry_ = {race->runner_height, race->lane_overlap};
-  if (view.party) {
-    CellGrid grid(cols_, rows_, kPlainStyle);
-    grid.hole(layout.top, layout.left, layout.rows, layout.cols);
-    if (legend_on_ && (race->phase == RacePhase::Race || scene != Scene::Picture)) {
-      draw_lane_labels(grid, lane_labels(view, *race), geometry_, layout);
-    }
-    draw_moment(grid, scene, view, reserved);
-    out += grid_painter_.draw(grid);
+  // Around the picture: black, the legend, the moment's words.
+  CellGrid grid(cols_, rows_, kPlainStyle);
+  grid.hole(layout.top, layout.left, layout.rows, layout.cols);
+  if (legend_on_ && view.party && (race->phase == RacePhase::Race || scene != Scene::Picture)) {
+    draw_lane_labels(grid, lane_labels(view, *race), geometry_, layout);
   } else if (legend_on_) {
     legend_.refresh(*race);
-    out += legend_view_.draw(legend_.lanes(), legend_.geometry(), layout, cols_);
+    draw_lane_labels(grid, key_labels(legend_.lanes()), legend_.geometry(), layout);
   }
+  draw_moment(grid, scene, view, reserved);
+  out += grid_painter_.draw(grid);
   return out;
 }
 

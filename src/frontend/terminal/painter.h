@@ -26,7 +26,6 @@
 #include "frontend/terminal/half_block.h"
 #include "frontend/terminal/lobby_screen.h"
 #include "frontend/terminal/scene.h"
-#include "frontend/terminal/terminal_legend.h"
 
 namespace frontend::terminal {
 
@@ -81,14 +80,13 @@ class Painter {
   std::optional<std::chrono::steady_clock::time_point> winner_since_;
   int winner_race_ = 0;
   std::vector<std::string> last_standings_;  // a party's, for the shell's screen at the end
-  LaneGeometry geometry_;      // the race's last, kept for the winner and the replay
-  std::vector<Pixel> pixels_;  // the picture of the frame being drawn
+  LaneGeometry geometry_;                    // the race's last, kept for the winner and the replay
+  std::vector<Pixel> pixels_;                // the picture of the frame being drawn
   HalfBlockCanvas canvas_;
   GridPainter grid_painter_;
   ScreenWatch watch_;
   bool legend_on_;
   RaceLegend legend_;
-  TerminalLegend legend_view_;
   std::optional<JoinCard> join_;
   std::thread thread_;  // last: starts once the rest is set up
 };

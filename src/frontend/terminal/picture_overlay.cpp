@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/party/player_palette.h"
 #include "frontend/terminal/big_text.h"
 #include "frontend/terminal/terminal_style.h"
 
@@ -57,15 +58,36 @@ void draw_lane_labels(CellGrid& grid, const std::vector<LaneLabel>& lanes, const
     const LaneLabel& lane = lanes[static_cast<std::size_t>(label.player)];
     const int row = picture.top + label.y;
     int x = left + label.x;
-    const int end = std::min(grid.cols(), left + label.x + column_width - 1);
+    // Side-by-side columns keep a blank between them.
+    const int end = std::min(grid.cols(), x + column_width - (layout.columns > 1 ? 1 : 0));
     x += grid.put(row, x, swatch_text(lane.number), swatch_style(lane.rgb), end - x);
     x += grid.put(row, x, " ", kPlainStyle, end - x);
-    std::string place;
-    if (lane.place > 0) place = " " + place_text(lane.place);
-    const int name_end = std::max(x, end - text_width(place));
-    x += grid.put(row, x, lane.name, kStrongStyle, name_end - x);
-    grid.put(row, x, place, kHeadingStyle, end - x);
+    // The name (or key) first, then the place, by its number alone where
+    // the strip is narrow.
+    const std::string place = lane.place > 0 ? " " + place_text(lane.place) : std::string{};
+    const std::string short_place = lane.place > 0 ? " " + std::to_string(lane.place) : std::string{};
+    const int room = end - x;
+    const int name_width = text_width(lane.name);
+    const int name_room = name_width + text_width(short_place) <= room
+                              ? name_width
+                              : std::max(room - text_width(short_place), std::min(name_width, 3));
+    x += grid.put(row, x, lane.name, kStrongStyle, std::max(0, name_room));
+    if (text_width(place) <= end - x) {
+      grid.put(row, x, place, kHeadingStyle, end - x);
+    } else if (text_width(short_place) <= end - x) {
+      grid.put(row, x, short_place, kHeadingStyle, end - x);
+    }
   }
+}
+
+std::vector<LaneLabel> key_labels(const std::vector<LegendLane>& lanes) {
+  std::vector<LaneLabel> labels;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const party::Colour c = party::palette_colour(static_cast<int>(i));
+    labels.push_back(
+        {static_cast<int>(i) + 1, lanes[i].key, (Pixel{c.r} << 16) | (Pixel{c.g} << 8) | c.b, lanes[i].place});
+  }
+  return labels;
 }
 
 int moment_rows(Scene scene, const PartyView& view, int term_rows) {

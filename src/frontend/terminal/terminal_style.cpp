@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "frontend/party/player_palette.h"
+
 namespace frontend::terminal {
 
 Pixel ink_on(Pixel rgb) {
-  const int r = static_cast<int>((rgb >> 16) & 0xFF);
-  const int g = static_cast<int>((rgb >> 8) & 0xFF);
-  const int b = static_cast<int>(rgb & 0xFF);
-  // Rec. 601 luma: light colours get black ink.
-  return r * 299 + g * 587 + b * 114 > 140'000 ? 0x000000 : 0xFFFFFF;
+  const party::Colour ink = party::text_colour_on(
+      {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
+  return (Pixel{ink.r} << 16) | (Pixel{ink.g} << 8) | ink.b;
 }
 
 std::string swatch_text(int number) {
