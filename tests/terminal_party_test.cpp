@@ -1,8 +1,9 @@
 // The terminal's party end to end: the real program on a pseudo-terminal,
 // its screen read back through a terminal emulation. A --party sitting on a
 // 132 x 40 terminal shows the guests' names in the lobby, Enter runs the
-// game's setup, and the results show the game's table with the photo finish
-// beside it and the prompt on the last line; on an 80 x 25 terminal twenty
+// game's setup, the race has the names beside the lanes, and the results
+// show the game's table with the photo finish beside it and the prompt on
+// the last line; on an 80 x 25 terminal twenty
 // players' table stays whole, the report left out and the prompt alone on
 // the last line.
 #include <gtest/gtest.h>
@@ -24,13 +25,15 @@ using testing_support::TermScreen;
 class Watched {
  public:
   Watched(PtyRun& run, int cols, int rows) : run_(run), screen_(cols, rows) {}
-  // Waits until the screen shows `what`.
-  bool shows(const std::string& what) {
+  // Waits until the screen shows `what` (from column `col` on).
+  bool shows(const std::string& what, int col = 0) {
     for (int i = 0; i < 200; ++i) {
       run_.wait_for("\x01", std::chrono::milliseconds(50));  // reads what came meanwhile
       screen_.feed(run_.output().substr(fed_));
       fed_ = run_.output().size();
-      if (screen_.find_row(what) >= 0) return true;
+      for (int row = 0; row < screen_.rows(); ++row) {
+        if (screen_.row(row, col).find(what) != std::string::npos) return true;
+      }
     }
     return false;
   }
@@ -71,7 +74,12 @@ TEST(TerminalParty, LobbyNamesThenTheTableWithThePhotoFinishBesideIt) {
   ASSERT_TRUE(run.type("\r"));
   ASSERT_TRUE(run.wait_for("\xE2\x96\x80", std::chrono::seconds(10))) << "the title in half blocks";
   ASSERT_TRUE(run.type(" "));
-  ASSERT_TRUE(run.type("aaalll"));
+  // The race: each lane's number on its colour and its name beside the
+  // picture (107 columns from column 12).
+  ASSERT_TRUE(run.type("a"));
+  ASSERT_TRUE(watched.shows(" 1 Ana", 119)) << screen.text();
+  EXPECT_TRUE(watched.shows(" 2 \xCE\x96\xCF\x89\xCE\xAE", 119)) << screen.text();
+  ASSERT_TRUE(run.type("aalll"));
   ASSERT_TRUE(watched.shows("L: lobby")) << screen.text();
   // The game's table at the top left, whole; the report beside it.
   EXPECT_EQ(screen.find_row("R\xC3\xA9sultat:"), 0) << screen.text();
