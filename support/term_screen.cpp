@@ -2,29 +2,11 @@
 
 #include <vterm.h>
 
+#include "pc/cp437.h"
+
 namespace testing_support {
 
-namespace {
-
-void append_utf8(std::string& out, uint32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TermScreen::TermScreen(int cols, int rows) : cols_(cols), rows_(rows), vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
@@ -52,7 +34,7 @@ std::string TermScreen::row(int row, int from) const {
       if (cell.width != 0) text += ' ';
       continue;
     }
-    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) append_utf8(text, cell.chars[k]);
+    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) pc::append_utf8(text, cell.chars[k]);
     if (cell.width == 2) ++col;
   }
   return text.substr(0, text.find_last_not_of(' ') + 1);

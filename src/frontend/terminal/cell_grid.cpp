@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/cp437.h"
+
 namespace frontend::terminal {
 
 namespace {
@@ -38,24 +40,6 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
   static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
   if (ch < kLeast[len] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return kBad;
   return ch;
-}
-
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 // The code points of `utf8` that may be printed, with their widths. An
@@ -123,7 +107,7 @@ int display_width(char32_t ch) {
 
 std::string printable(std::string_view utf8) {
   std::string out;
-  for_each_printable(utf8, [&out](char32_t ch, int) { append_utf8(out, ch); });
+  for_each_printable(utf8, [&out](char32_t ch, int) { pc::append_utf8(out, ch); });
   return out;
 }
 
@@ -147,7 +131,7 @@ int CellGrid::put(int row, int col, std::string_view utf8, CellStyle style, int 
   for_each_printable(utf8, [&](char32_t ch, int width) {
     if (full) return;
     if (width == 0) {
-      if (last != nullptr) append_utf8(last->glyph, ch);  // a combining mark joins its letter
+      if (last != nullptr) pc::append_utf8(last->glyph, ch);  // a combining mark joins its letter
       return;
     }
     if (x + width > end) {
@@ -156,7 +140,7 @@ int CellGrid::put(int row, int col, std::string_view utf8, CellStyle style, int 
     }
     GridCell& cell = at(row, x);
     cell.glyph.clear();
-    append_utf8(cell.glyph, ch);
+    pc::append_utf8(cell.glyph, ch);
     cell.style = style;
     cell.hole = false;
     last = &cell;
