@@ -120,7 +120,7 @@ void Painter::show_stream() {
 // winner's picture is timed.
 void Painter::sleep() {
   pollfd fd{wake_fds_[0], POLLIN, 0};
-  const bool timed = winner_since_.has_value() || !machine_.keyboard.game_waiting();
+  const bool timed = winner_shown_ || !machine_.keyboard.game_waiting();
   const int timeout_ms = timed ? static_cast<int>(kFrameInterval.count()) : -1;
   if (fd.fd < 0 || poll(&fd, 1, timeout_ms) <= 0) return;
   char drain[64];
@@ -180,6 +180,7 @@ std::string Painter::frame() {
                                           : 0;
   const bool graphics = machine_.vga.mode() == pc::Vga::kGraphicsMode;
   const Scene scene = choose_scene(*view, graphics, winner_ms);
+  winner_shown_ = scene == Scene::Winner;
   if (scene == Scene::Stream) return out;  // the game's thread is on its way back to the shell's screen
   const bool new_scene = !scene_ || *scene_ != scene;
   if (resized || came_back_ || (scene_ && is_picture_scene(*scene_) != is_picture_scene(scene))) clear_all(out);
@@ -214,8 +215,11 @@ std::string Painter::picture_frame(Scene scene, const PartyView& view, bool chan
   // Around the picture: black, the legend, the moment's words.
   CellGrid grid(cols_, rows_, kPlainStyle);
   grid.hole(layout.top, layout.left, layout.rows, layout.cols);
-  if (legend_on_ && view.party && (race->phase == RacePhase::Race || scene != Scene::Picture)) {
-    draw_lane_labels(grid, lane_labels(view, *race), geometry_, layout);
+  if (legend_on_ && view.party) {
+    // The party's names during the race, and beside its last picture.
+    if (race->phase == RacePhase::Race || scene != Scene::Picture) {
+      draw_lane_labels(grid, lane_labels(view, *race), geometry_, layout);
+    }
   } else if (legend_on_) {
     legend_.refresh(*race);
     draw_lane_labels(grid, key_labels(legend_.lanes()), legend_.geometry(), layout);

@@ -79,6 +79,7 @@ class Painter {
   std::shared_ptr<const PartyView> view_;  // the view last drawn
   std::optional<std::chrono::steady_clock::time_point> winner_since_;
   int winner_race_ = 0;
+  bool winner_shown_ = false;                // the painter's thread's own: its sleep is timed meanwhile
   std::vector<std::string> last_standings_;  // a party's, for the shell's screen at the end
   LaneGeometry geometry_;                    // the race's last, kept for the winner and the replay
   std::vector<Pixel> pixels_;                // the picture of the frame being drawn
