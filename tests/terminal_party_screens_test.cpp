@@ -98,6 +98,17 @@ TEST(Lobby, ChosenCardEditingNoticeAndJoinCard) {
   EXPECT_GT(qr_col, 44) << "beside the players' lines";
 }
 
+TEST(Lobby, NarrowTerminalGivesTheAddressWholeOnALineOfItsOwn) {
+  const PartyView view = lobby_view();
+  const std::string url = "http://192.168.1.20:8080/?code=69248091";
+  const buzzers::QrCode qr = buzzers::make_qr(url);
+  const JoinCard join{url, "69248091", &qr};
+  CellGrid grid(80, 24);
+  draw_lobby(grid, view, &join);
+  EXPECT_EQ(row_of(grid, "Phones: " + url + "  join code 69248091"), 20) << "above the notice and the help";
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(grid.row_text(row).find("\xE2\x96\x80"), std::string::npos);
+}
+
 TEST(Lobby, TwentyGuestsOnEightyByTwentyFourTakeTwoColumns) {
   PartyView view;
   view.party = true;

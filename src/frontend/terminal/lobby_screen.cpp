@@ -89,9 +89,9 @@ void draw_lobby(CellGrid& grid, const PartyView& view, const JoinCard* join) {
   const std::size_t n = view.players.size();
   // The join card on the right, when there are columns for it beside the players.
   int join_col = cols;
-  if (join != nullptr && join->qr != nullptr && join->qr->size > 0 && cols >= kPlayerLineWidth + 2 + join->qr->size) {
-    join_col = cols - std::max(join->qr->size, text_width("Phones: " + join->url));
-    join_col = std::max(join_col, kPlayerLineWidth + 2);
+  if (join != nullptr && join->qr != nullptr && join->qr->size > 0) {
+    const int join_width = std::max(join->qr->size, text_width("Phones: " + join->url));
+    if (cols >= kPlayerLineWidth + 2 + join_width) join_col = cols - join_width;
   }
   const int left_width = std::min(cols, join_col - 2);
 

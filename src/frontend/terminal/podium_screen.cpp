@@ -54,8 +54,8 @@ void draw_podium(CellGrid& grid, const PartyView& view) {
       grid.put(row + i, big_col, one[static_cast<std::size_t>(i)], swatch_style(view.podium[0].rgb));
     const int x = big_col + big_text_width("1") + 2;
     for (std::size_t i = 0; i < top; ++i) {
-      draw_entry(grid, row + 1 + static_cast<int>(i) * 2 - (i == 0 ? 1 : 0), x, std::min(entry_width, cols - x - 1),
-                 view.podium[i], view, i == 0 ? kHeadingStyle : kStrongStyle);
+      draw_entry(grid, row + static_cast<int>(i) * 2, x, std::min(entry_width, cols - x - 1), view.podium[i], view,
+                 i == 0 ? kHeadingStyle : kStrongStyle);
     }
     row += kBigRows + 1;
   } else {
