@@ -38,7 +38,12 @@ void terminal_size(int& cols, int& rows) {
 }  // namespace
 
 Painter::Painter(Session& session, bool legend, Colours colours)
-    : session_(session), machine_(session.machine()), canvas_(colours), grid_painter_(colours), legend_on_(legend) {
+    : session_(session),
+      machine_(session.machine()),
+      told_view_(session.party_view()),
+      canvas_(colours),
+      grid_painter_(colours),
+      legend_on_(legend) {
   if (buzzers::PhoneBuzzers* phones = session.phones()) {
     join_ = JoinCard{phones->server().url(), phones->server().join_code(), &phones->qr()};
   }
@@ -68,13 +73,31 @@ void Painter::look_now() {
 
 void Painter::on_mode_set(int, int new_mode) {
   if (stop_.load()) return;
-  follow(new_mode == pc::Vga::kGraphicsMode, *session_.party_view());
+  std::shared_ptr<const PartyView> view;
+  {
+    std::lock_guard lock(mutex_);
+    view = told_view_;
+  }
+  follow(new_mode == pc::Vga::kGraphicsMode, *view);
 }
 
 void Painter::on_party_view(const PartyView& view) {
   if (stop_.load()) return;
+  {
+    std::lock_guard lock(mutex_);
+    told_view_ = std::make_shared<const PartyView>(view);
+  }
   follow(machine_.vga.mode() == pc::Vga::kGraphicsMode, view);
   look_now();
+}
+
+void Painter::tell(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  if (alternate_) {
+    held_messages_.push_back(text);
+  } else {
+    std::fprintf(stderr, "martelo: %s\n", text.c_str());
+  }
 }
 
 void Painter::leave() {
@@ -114,6 +137,8 @@ void Painter::show_stream() {
   std::fflush(stdout);
   leave_alternate_screen();
   machine_.console.set_mirror(stdout);
+  for (const std::string& text : held_messages_) std::fprintf(stderr, "martelo: %s\n", text.c_str());
+  held_messages_.clear();
 }
 
 // Sleeps until woken, or for a frame while the game is busy or the
@@ -166,7 +191,7 @@ std::string Painter::frame() {
   const bool resized = cols != cols_ || rows != rows_;
   cols_ = cols;
   rows_ = rows;
-  const std::shared_ptr<const PartyView> view = session_.party_view();
+  const std::shared_ptr<const PartyView> view = told_view_;
   if (view->party && !view->standings.empty()) last_standings_ = view->standings;
   if (view->stage == PartyStage::Winner && view->picture) {
     if (!winner_since_ || winner_race_ != view->race_number) winner_since_ = std::chrono::steady_clock::now();

@@ -44,8 +44,12 @@ class Painter {
 
   // On the game's thread, before the mode changes.
   void on_mode_set(int old_mode, int new_mode);
-  // On the game's thread, as the session publishes it.
+  // On the game's thread, as the session publishes it: what is drawn.
   void on_party_view(const PartyView& view);
+  // A message for the host (see pc::HostReport), from any thread: on
+  // standard error at once, or, while the alternate screen is up (where
+  // it would land on the drawing), when the shell's screen is back.
+  void tell(const std::string& text);
   // Back to the shell's screen for good (the sitting is over), while the
   // terminal's key mode is still the game's.
   void leave();
@@ -76,10 +80,12 @@ class Painter {
   int rows_ = 0;
   int picture_rows_ = 0;
   std::optional<Scene> scene_;
-  std::shared_ptr<const PartyView> view_;  // the view last drawn
+  std::shared_ptr<const PartyView> told_view_;  // the latest the session told
+  std::shared_ptr<const PartyView> view_;       // the view last drawn
   std::optional<std::chrono::steady_clock::time_point> winner_since_;
   int winner_race_ = 0;
   bool winner_shown_ = false;                // the painter's thread's own: its sleep is timed meanwhile
+  std::vector<std::string> held_messages_;   // told while the alternate screen was up
   std::vector<std::string> last_standings_;  // a party's, for the shell's screen at the end
   LaneGeometry geometry_;                    // the race's last, kept for the winner and the replay
   std::vector<Pixel> pixels_;                // the picture of the frame being drawn

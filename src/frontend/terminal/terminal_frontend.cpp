@@ -51,6 +51,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio, const 
     // The lobby is drawn whole: its lines would land on the drawing.
     if (options.party) session.on_lobby([](const std::string&) {});
     session.on_mode_set([p = painter.get()](int old_mode, int new_mode) { p->on_mode_set(old_mode, new_mode); });
+    machine.host_report.set_sink([p = painter.get()](const std::string& text) { p->tell(text); });
   }
 
   machine.keyboard.on_resumed([p = painter.get(), a = audio.get()] {
@@ -71,6 +72,7 @@ int run_terminal(const Options& options, const AudioStarter& start_audio, const 
   status = session.finish(status);
   machine.keyboard.on_answered(nullptr);
   machine.keyboard.on_resumed(nullptr);
+  machine.host_report.set_sink(nullptr);
   painter.reset();
   audio.reset();
   return status;
