@@ -77,6 +77,7 @@ void draw_player_line(CellGrid& grid, int row, int col, int width, const PartyPl
   x = name_end + 1;
   if (x >= end) return;
   std::string rest = player.key_label;
+  if (player.origin == PlayerOrigin::Pad) rest += " (pad)";
   if (player.phone == PhoneLink::Connected) rest += " (phone)";
   if (player.phone == PhoneLink::Away) rest += " (phone away)";
   if (player.standing > 0) rest += "  " + std::to_string(player.points) + " pts";
@@ -100,7 +101,7 @@ void draw_lobby(CellGrid& grid, const PartyView& view, const JoinCard* join) {
   // The count: big where the players' lines leave room, else in words.
   const std::string count = std::to_string(n);
   const bool join_below = join != nullptr && join_col >= cols;
-  const int footer = join_below ? 4 : 3;  // the phones' line, the notice, the help, a blank
+  const int footer = join_below ? 4 : 3;  // the phones' line, the notice, the help's two lines
   const bool big = rows - footer - 2 - kBigRows - 1 >= static_cast<int>(n) && big_text_width(count) + 12 <= left_width;
   ++row;
   if (big) {
