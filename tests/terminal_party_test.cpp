@@ -8,6 +8,9 @@
 // the last line.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <string>
 
 #include "support/pty_run.h"
@@ -73,7 +76,10 @@ TEST(TerminalParty, LobbyNamesThenTheTableWithThePhotoFinishBesideIt) {
   // Enter: the game's own setup is typed, then the title waits for a key.
   ASSERT_TRUE(run.type("\r"));
   ASSERT_TRUE(run.wait_for("\xE2\x96\x80", std::chrono::seconds(10))) << "the title in half blocks";
-  ASSERT_TRUE(run.type(" "));
+  // The title fades in, then the session's countdown (a second each for 3,
+  // 2, 1) presses the title's key; the drawing is read meanwhile, so that
+  // the program never waits on a full terminal.
+  run.wait_for("\x01", std::chrono::milliseconds(5500));
   // The race: each lane's number on its colour and its name beside the
   // picture (107 columns from column 12).
   ASSERT_TRUE(run.type("a"));
@@ -93,7 +99,12 @@ TEST(TerminalParty, LobbyNamesThenTheTableWithThePhotoFinishBesideIt) {
   EXPECT_EQ(screen.find_row("Enter: race again    L: lobby    Esc: quit"), 39) << "the prompt on the last line";
   EXPECT_EQ(screen.background(0, 100), 0x000000u) << "the panel on black, whatever the terminal's theme";
 
+  // Esc asks once more; the second Esc shows the night's podium; a key quits.
   ASSERT_TRUE(run.type("\x1b"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(run.type("\x1b"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(run.type(" "));
   EXPECT_EQ(run.finish(), 0);
   // Back on the shell's screen, which keeps the night's standings.
   TermScreen after(132, 40);
