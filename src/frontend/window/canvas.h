@@ -15,6 +15,9 @@ namespace frontend {
 // 0xAARRGGBB from a party colour (0xRRGGBB) and an opacity.
 constexpr Pixel argb(uint32_t rgb, uint8_t alpha = 255) { return (Pixel{alpha} << 24) | (rgb & 0xFFFFFFu); }
 
+// Black or white, whichever reads better on the party colour `rgb`.
+Pixel ink_on(uint32_t rgb);
+
 class Canvas {
  public:
   Canvas() = default;

@@ -13,8 +13,8 @@ bool LegendStrip::update(const RaceView& view, Size size) {
   pixels_.assign(static_cast<std::size_t>(std::max(0, size.w)) * std::max(0, size.h), text_colour(0));
   if (size.w <= 0 || size.h <= 0) return true;
   const int scale = legend_glyph_scale(size.h);
-  const LegendLayout layout =
-      layout_legend(legend_.lanes(), legend_.geometry(), size.w, size.h, {kGlyphWidth * scale, kGlyphHeight * scale});
+  const LegendLayout layout = layout_legend(legend_.lanes(), legend_.geometry(), size.w, size.h,
+                                            {kGlyphWidth * scale, kGlyphHeight * scale});
   render_legend(layout, size.w, size.h, pixels_.data());
   if (join_card_ && legend_.lanes().empty()) draw_join_card(*join_card_, size, pixels_.data());
   if (host_lines_ != nullptr) draw_host_lines(host_lines_->lines(), size, pixels_.data());

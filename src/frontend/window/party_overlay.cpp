@@ -4,13 +4,13 @@
 
 namespace frontend {
 
-bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas& canvas) {
+bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas& canvas, const JoinCard* join_card) {
   switch (party.stage) {
     case PartyStage::Off:
     case PartyStage::Setup:
       return false;
     case PartyStage::Lobby:
-      return draw_lobby(party, canvas);
+      return draw_lobby(party, join_card, canvas);
     case PartyStage::Countdown:
       return draw_countdown(party, canvas);
     case PartyStage::Race:
@@ -37,7 +37,8 @@ bool PartyOverlay::update(const std::shared_ptr<const PartyView>& party, const R
   size_ = size;
   if (racing) race_ = race;
   canvas_.reset(size);
-  shown_ = party && size.w > 0 && size.h > 0 && compose_party_overlay(*party, race, canvas_);
+  shown_ = party && size.w > 0 && size.h > 0 &&
+           compose_party_overlay(*party, race, canvas_, join_card_ ? &*join_card_ : nullptr);
   return shown_ || was_shown;
 }
 

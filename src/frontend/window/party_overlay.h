@@ -7,10 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "frontend/view/party_view.h"
 #include "frontend/view/race_view.h"
 #include "frontend/window/canvas.h"
+#include "frontend/window/join_card.h"
 
 namespace frontend {
 
@@ -21,6 +23,9 @@ class PartyOverlay {
   bool update(const std::shared_ptr<const PartyView>& party, const RaceView& race, Size size);
   // Something to blend over the picture.
   bool shown() const { return shown_; }
+  // The phones' join card, for the lobby to show (when the legend strip,
+  // which shows it too, is not there).
+  void set_join_card(JoinCard card) { join_card_ = std::move(card); }
   const Canvas& canvas() const { return canvas_; }
 
  private:
@@ -28,12 +33,14 @@ class PartyOverlay {
   RaceView race_;
   Size size_;
   Canvas canvas_;
+  std::optional<JoinCard> join_card_;
   bool shown_ = false;
 };
 
 // Draws the overlay of `party` (and `race`, for the tags) on `canvas`, which
 // is transparent and the picture's size; false when the stage has nothing
 // to draw over the picture.
-bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas& canvas);
+bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas& canvas,
+                           const JoinCard* join_card = nullptr);
 
 }  // namespace frontend

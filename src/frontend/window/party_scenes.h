@@ -7,11 +7,13 @@
 #include "frontend/view/party_view.h"
 #include "frontend/view/race_view.h"
 #include "frontend/window/canvas.h"
+#include "frontend/window/join_card.h"
 
 namespace frontend {
 
-// Before the game: the guests' cards (window/lobby_scene.cpp).
-bool draw_lobby(const PartyView& party, Canvas& canvas);
+// Before the game: the guests' cards, and the phones' join card when there
+// is one to show (window/lobby_scene.cpp).
+bool draw_lobby(const PartyView& party, const JoinCard* join_card, Canvas& canvas);
 // During a race: each runner's number in its colour (window/tags_scene.cpp).
 bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas);
 

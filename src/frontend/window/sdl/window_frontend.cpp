@@ -76,7 +76,9 @@ class WindowSession {
         frame_interval_us_(display.frame_interval_us()) {
     legend_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
-      legend_.set_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()));
+      JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
+      if (!session.options().legend) overlay_.set_join_card(card);
+      legend_.set_join_card(std::move(card));
     }
   }
   ~WindowSession() { game_.set_audio(nullptr); }
