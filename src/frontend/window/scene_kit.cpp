@@ -39,12 +39,4 @@ void draw_edged_text(Canvas& canvas, std::string_view utf8, int x, int y, const 
   draw_text(canvas, utf8, x, y, style);
 }
 
-Pixel ink_on(uint32_t rgb) {
-  const int r = static_cast<int>((rgb >> 16) & 0xFF);
-  const int g = static_cast<int>((rgb >> 8) & 0xFF);
-  const int b = static_cast<int>(rgb & 0xFF);
-  // Rec. 601 luma, in thousandths.
-  return r * 299 + g * 587 + b * 114 > 150'000 ? 0xFF000000 : 0xFFFFFFFF;
-}
-
 }  // namespace frontend

@@ -1,6 +1,6 @@
 // Small drawing helpers the moments' scenes share: a still picture of the
-// VGA filling the canvas, words with a dark edge that read over any
-// picture, and a text colour that reads on a player's colour.
+// VGA filling the canvas, and words with a dark edge that read over any
+// picture.
 #pragma once
 
 #include <string_view>
@@ -18,8 +18,5 @@ void draw_still(const StillFrame& frame, Canvas& canvas);
 // `utf8` with its top left at (x, y), edged all round in translucent black
 // so that it reads over a busy picture.
 void draw_edged_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style);
-
-// Black or white, whichever reads better on `rgb` (0xRRGGBB).
-Pixel ink_on(uint32_t rgb);
 
 }  // namespace frontend
