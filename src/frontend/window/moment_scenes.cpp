@@ -93,6 +93,15 @@ bool draw_replay(const PartyView& party, Canvas& canvas) {
     canvas.fill({size.w - w - 3 * pad, pad, w + 2 * pad, line + pad}, 0xC0000000);
     draw_text(canvas, text, size.w - w - 2 * pad, pad + pad / 2, clock);
   }
+  if (!party.prompt.empty()) {
+    // What a key does now ("Any key: back to the results").
+    const TextStyle words{.px = std::max(12, size.h / 20), .colour = 0xFFFFFFFF, .bold = true};
+    const int band_h = line_height(words.px) * 3 / 2;
+    canvas.fill({0, size.h - band_h, size.w, band_h}, 0xB0000000);
+    const std::string prompt = fit_text(party.prompt, size.w - 2 * pad, words);
+    draw_text(canvas, prompt, (size.w - text_width(prompt, words)) / 2,
+              size.h - band_h + (band_h - line_height(words.px)) / 2, words);
+  }
   return true;
 }
 
