@@ -54,6 +54,9 @@ class Keyboard {
   // Ends the run at the game's next keyboard access (window closed), with
   // `status` and `reason` (said on standard error when not empty).
   void power_off(int status, std::string reason = {});
+  // The machine has been switched off (see power_off): a pause of the
+  // host's own on the game's thread may end early.
+  bool powered_off() const;
 
   // Game side: the BIOS services.
   bool key_waiting();  // never waits longer than a short yield (see keyboard.cpp)
