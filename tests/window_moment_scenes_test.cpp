@@ -91,7 +91,7 @@ TEST(CountdownScene, AHugeNumberAndTheLineUntilGo) {
   EXPECT_GT(count_rgb(canvas, {320, 120, 320, 360}, 0xFFFFFF), 10'000);
   EXPECT_EQ(alpha_of(canvas.at(10, 10)), 0);
   // The line's dark band across the foot, words in it.
-  EXPECT_EQ(alpha_of(canvas.at(5, 650)), 0xB0);
+  EXPECT_EQ(alpha_of(canvas.at(5, 650)), 0xE0);
   EXPECT_GT(count_light(canvas, {0, 600, 960, 90}), 1'000);
 
   view.countdown = 0;

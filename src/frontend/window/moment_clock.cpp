@@ -19,10 +19,13 @@ bool has_results(const PartyView& view) {
 }
 
 Moment MomentClock::update(const PartyView& view, bool text_mode, int64_t now_us) {
-  if (winner_due(view) && view.race_number != banner_race_) {
-    banner_race_ = view.race_number;
-    banner_since_us_ = now_us;
-    banner_picture_ = view.picture;
+  if (winner_due(view)) {
+    if (view.race_number != banner_race_) {
+      banner_race_ = view.race_number;
+      banner_since_us_ = now_us;
+      banner_picture_ = view.picture;
+    }
+    // Taken again each time: the results add the winner's time.
     banner_winner_ = view.players[static_cast<std::size_t>(*view.winner)];
   }
   const bool banner_up = banner_since_us_ >= 0 && now_us - banner_since_us_ < kWinnerShownUs;

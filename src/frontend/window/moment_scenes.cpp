@@ -32,11 +32,13 @@ bool draw_countdown(const PartyView& party, Canvas& canvas) {
   const int number_h = line_height(number.px);
   draw_edged_text(canvas, big, (size.w - text_width(big, number)) / 2, (size.h - number_h) / 2 - size.h / 12, number);
   if (go) return true;
+  // Across the foot, over the title's own invitation to press a key, which
+  // does not hold while the count runs.
   const std::string line = "keys do nothing until GO";
   const TextStyle words{.px = std::max(12, size.h / 16), .colour = 0xFFFFFFFF, .bold = true};
-  const int band_h = line_height(words.px) * 3 / 2;
-  const Rect band{0, size.h - band_h - size.h / 20, size.w, band_h};
-  canvas.fill(band, 0xB0000000);
+  const int band_h = std::max(line_height(words.px) * 3 / 2, size.h / 8);
+  const Rect band{0, size.h - band_h, size.w, band_h};
+  canvas.fill(band, 0xE0000000);
   draw_text(canvas, line, (size.w - text_width(line, words)) / 2, band.y + (band_h - line_height(words.px)) / 2, words);
   return true;
 }

@@ -92,7 +92,8 @@ void draw_podium_window(const PartyView& view, Canvas& canvas) {
   if (!view.closest_finish.empty()) say("Closest finish: " + view.closest_finish, kWords);
   for (const std::string& path : view.saved_to) say("Saved: " + path, kFaint);
   const TextStyle quit{.px = row.px * 3 / 2, .colour = kTitle, .bold = true};
-  const std::string bye = "any key quits";
+  // The session's words for the last key, or the plain truth.
+  const std::string bye = view.prompt.empty() ? "any key quits" : view.prompt;
   draw_text(canvas, bye, size.w - margin - text_width(bye, quit), size.h - margin - line_height(quit.px), quit);
 }
 

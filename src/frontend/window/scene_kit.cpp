@@ -32,10 +32,13 @@ void draw_still(const StillFrame& frame, Canvas& canvas) {
 
 void draw_edged_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style) {
   TextStyle edge = style;
-  edge.colour = 0xA0000000;
-  const int d = std::max(1, style.px / 24);
-  for (const auto& [dx, dy] : {std::pair{-d, 0}, {d, 0}, {0, -d}, {0, d}})
-    draw_text(canvas, utf8, x + dx, y + dy, edge);
+  edge.colour = 0x60000000;  // eight of them overlap to a dark edge
+  const int d = std::max(1, style.px / 60);
+  for (int dy = -d; dy <= d; dy += d) {
+    for (int dx = -d; dx <= d; dx += d) {
+      if (dx != 0 || dy != 0) draw_text(canvas, utf8, x + dx, y + dy, edge);
+    }
+  }
   draw_text(canvas, utf8, x, y, style);
 }
 
