@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/picture/screen_picture.h"
 #include "frontend/window/display_geometry.h"
+#include "frontend/picture/screen_picture.h"
 
 namespace frontend {
 
@@ -55,7 +55,7 @@ class SharpScaler {
   Size source_size_;
   std::vector<Pixel> source_;
   std::vector<bool> row_changed_;  // source rows since the last scale()
-  Size prepared_source_;           // the sizes the taps were made for
+  Size prepared_source_;  // the sizes the taps were made for
   Size output_;
   Size factor_;
   std::vector<Tap> columns_;
