@@ -71,13 +71,13 @@ echo "$band" | awk '{ exit !($1 > 50 && $1 < 125 && $2 > 150 && $2 < 200 && $3 >
 sleep 3.5
 import -window root "$work/results.png"
 # The table is grey on black: hardly any colour in it, unlike the race.
-saturation() { convert "$1" -crop 700x520+52+0 +repage -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
+saturation() { convert "$1" -crop 640x480+52+0 +repage -colorspace HSL -channel G -separate -format '%[fx:mean]' info:; }
 table=$(saturation "$work/results.png")
 race=$(saturation "$work/banner.png")
 echo "e2e_window_moments: colour in the picture's place: $race at the banner, $table at the results"
 awk -v t="$table" -v r="$race" 'BEGIN { exit !(t < 0.05 && r > 0.2) }' ||
   fail "the game's table is not shown top left (colour $table; $race at the banner)"
-light=$(convert "$work/results.png" -crop 460x300+760+0 +repage -colorspace gray -threshold 70% -format '%[fx:mean]' info:)
+light=$(convert "$work/results.png" -crop 500x300+720+0 +repage -colorspace gray -threshold 70% -format '%[fx:mean]' info:)
 awk -v s="$light" 'BEGIN { exit !(s > 0.01) }' || fail "no results beside the table ($light)"
 [ "$(times_said "Save Setup")" -eq 1 ] || fail "Enter during the banner started a race"
 

@@ -188,23 +188,29 @@ TEST(ResultsPanel, ArrangesTheBlocksForTheLargestLetters) {
   EXPECT_EQ(arrange_results({{}, {}}, {400, 400}, 48).px, 0);
 }
 
-TEST(ResultsPanel, TwentyRunnersEachWithTheirColourAndThePromptUnderTheTable) {
+// 20 runners on a 1280 x 720 television: the photo finish beside the
+// table with the prompt at its foot, the standings in columns under it.
+TEST(ResultsPanel, TwentyRunnersEachWithTheirColour) {
   const Size output{1176, 720};
   const ResultsLayout layout = layout_results(output);
-  EXPECT_EQ(layout.picture, (Rect{0, 0, 705, 529}));
-  EXPECT_EQ(layout.side, (Rect{705, 0, 471, 720}));
-  EXPECT_EQ(layout.below, (Rect{0, 529, 705, 191}));
+  EXPECT_EQ(layout.picture, (Rect{0, 0, 646, 485}));
+  EXPECT_EQ(layout.side, (Rect{646, 0, 530, 720}));
+  EXPECT_EQ(layout.below, (Rect{0, 485, 646, 235}));
   const PartyView view = race_over(20);
   Canvas canvas(output);
   draw_results(view, layout, canvas);
-  // Every runner's colour marks their two lines (photo finish, standings)
-  // in the column's first characters.
+  // Every runner's colour marks their photo finish line in the column's
+  // first characters, and their standings line under the table.
   const Rect marks{layout.side.x, 0, 40, 720};
-  for (const uint32_t rgb : kColours) EXPECT_GT(count_rgb(canvas, marks, rgb), 4 * 2 * 20) << std::hex << rgb;
-  // Words down the whole column, and in the band under the table.
+  for (const uint32_t rgb : kColours) {
+    EXPECT_GT(count_rgb(canvas, marks, rgb), 4 * 100) << std::hex << rgb;
+    EXPECT_GT(count_rgb(canvas, layout.below, rgb), 4 * 50) << std::hex << rgb;
+  }
+  // Words down the whole column (the prompt at its foot), and under the table.
   for (int band = 0; band < 4; ++band) {
     EXPECT_GT(count_light(canvas, {layout.side.x, band * 150, layout.side.w, 150}), 200) << band;
   }
+  EXPECT_GT(count_light(canvas, {layout.side.x, 600, layout.side.w, 120}), 2'000);
   EXPECT_GT(count_light(canvas, layout.below), 2'000);
   // All opaque: it is the window's whole backdrop.
   EXPECT_EQ(alpha_of(canvas.at(0, 0)), 0xFF);

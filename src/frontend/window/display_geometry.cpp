@@ -53,7 +53,7 @@ Size sharp_prescale(Size source, const Rect& dest) {
 
 ResultsLayout layout_results(Size output) {
   if (output.w <= 0 || output.h <= 0) return {};
-  constexpr Size kPictureShare{3, 5};
+  constexpr Size kPictureShare{11, 20};
   const Rect fit = fit_picture({std::max(1, output.w * kPictureShare.w / kPictureShare.h), output.h});
   ResultsLayout layout;
   layout.picture = {0, 0, fit.w, fit.h};

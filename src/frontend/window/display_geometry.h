@@ -72,7 +72,7 @@ Rect initial_window(const Rect& usable, const Borders& borders, bool legend);
 Size sharp_prescale(Size source, const Rect& dest);
 
 // While the results are up the game's text screen is smaller, at the top
-// left (3/5 of the output's width at most, 4:3), and the window's own
+// left (11/20 of the output's width at most, 4:3), and the window's own
 // results take the rest: the column right of the picture and the band
 // under it.
 struct ResultsLayout {

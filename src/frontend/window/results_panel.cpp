@@ -57,25 +57,47 @@ const PartyPlayer* player_at(const PartyView& view, int place, bool standing) {
   return nullptr;
 }
 
-// One block of lines from (x, y): the heading in yellow, each runner's line
-// after a square of their colour.
+// One block of lines from (x, y): the heading in yellow, then each runner's
+// line after a square of their colour, in `columns` columns side by side
+// (down the first, then the next).
 void draw_block(const PartyView& view, const std::vector<std::string>& lines, bool standings, int x, int y, int px,
-                Canvas& canvas) {
+                int columns, Canvas& canvas) {
+  if (lines.empty()) return;
   const int line = line_height(px);
   const int mark_w = mono_width(kMarkChars, px);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int top = y + static_cast<int>(i) * line;
-    if (i == 0) {
-      draw_text(canvas, lines[i], x, top, {.px = px, .colour = kHeading, .bold = true, .mono = true});
-      continue;
-    }
+  const int column_w = mono_width(widest(lines) + kMarkChars + kGapChars, px);
+  const int rows = (static_cast<int>(lines.size()) - 1 + columns - 1) / std::max(1, columns);
+  draw_text(canvas, lines[0], x, y, {.px = px, .colour = kHeading, .bold = true, .mono = true});
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int index = static_cast<int>(i) - 1;
+    const int left = x + index / std::max(1, rows) * column_w;
+    const int top = y + (1 + index % std::max(1, rows)) * line;
     if (const PartyPlayer* p = player_at(view, line_place(lines[i]), standings)) {
       const int side = std::max(2, line * 3 / 5);
-      canvas.fill({x + (mark_w * 3 / 4 - side) / 2, top + (line - side) / 2, side, side}, argb(p->rgb));
+      canvas.fill({left + (mark_w * 3 / 4 - side) / 2, top + (line - side) / 2, side, side}, argb(p->rgb));
     }
-    draw_text(canvas, lines[i], x + mark_w, top, mono(px, kLine));
+    draw_text(canvas, lines[i], left + mark_w, top, mono(px, kLine));
   }
 }
+
+// The largest letters for `lines` in `area` in one to three columns.
+struct ColumnsFit {
+  int px = 0;
+  int columns = 1;
+};
+ColumnsFit fit_columns(const std::vector<std::string>& lines, Size area, int max_px) {
+  ColumnsFit best;
+  const int body = static_cast<int>(lines.size()) - 1;
+  for (int columns = 1; columns <= 3 && columns <= std::max(1, body); ++columns) {
+    const int rows = 1 + (body + columns - 1) / columns;
+    const int cols = columns * (widest(lines) + kMarkChars + kGapChars) - kGapChars;
+    const int px = largest_fit(cols, rows, area, max_px);
+    if (px > best.px) best = {px, columns};
+  }
+  return best;
+}
+
+Rect inset(const Rect& r, int margin) { return {r.x + margin, r.y + margin, r.w - 2 * margin, r.h - 2 * margin}; }
 
 // What the keys do, in the band: on one line when it fits, else a line for
 // each of its parts (parted by four spaces).
@@ -158,31 +180,50 @@ ResultsArrangement arrange_results(const std::vector<std::vector<std::string>>& 
 
 void draw_results(const PartyView& view, const ResultsLayout& layout, Canvas& canvas) {
   canvas.fill({0, 0, canvas.size().w, canvas.size().h}, kBackdrop);
-  // The prompt under the game's table, or at the column's foot when the
-  // window leaves no room there.
+  const int margin = std::max(6, layout.side.h / 60);
+  const int max_px = std::max(12, layout.side.h / 12);
+  const std::vector<std::vector<std::string>> blocks{view.photo_finish, view.standings};
+
+  // Both blocks beside the table, the prompt under it...
   Rect side = layout.side;
   Rect band = layout.below;
   const int min_band = std::max(24, canvas.size().h / 12);
-  if (band.h < min_band) {
+  if (band.h < min_band) {  // no room under the table: at the column's foot
     band = {side.x, side.y + side.h - min_band, side.w, min_band};
     side.h -= min_band;
   }
-  draw_prompt(view.prompt, band, canvas);
+  const Rect area = inset(side, margin);
+  const ResultsArrangement together = arrange_results(blocks, {area.w, area.h}, max_px);
 
-  const int margin = std::max(6, side.h / 60);
-  const Rect area{side.x + margin, side.y + margin, side.w - 2 * margin, side.h - 2 * margin};
-  const std::vector<std::vector<std::string>> blocks{view.photo_finish, view.standings};
-  const ResultsArrangement arranged = arrange_results(blocks, {area.w, area.h}, std::max(12, area.h / 12));
-  if (arranged.px == 0) return;
+  // ... or, with many runners, the photo finish beside the table with the
+  // prompt at its foot and the standings in columns under the table, when
+  // that makes the smaller letters larger.
+  if (!view.photo_finish.empty() && !view.standings.empty() && layout.below.h >= min_band) {
+    const int foot = std::max(min_band, layout.side.h / 5);
+    const Rect finish_area = inset({layout.side.x, layout.side.y, layout.side.w, layout.side.h - foot}, margin);
+    const Rect standings_area = inset(layout.below, margin);
+    const ResultsArrangement finish = arrange_results({view.photo_finish}, {finish_area.w, finish_area.h}, max_px);
+    const ColumnsFit standings = fit_columns(view.standings, {standings_area.w, standings_area.h}, max_px);
+    if (std::min(finish.px, standings.px) > together.px) {
+      draw_prompt(view.prompt, {layout.side.x, layout.side.y + layout.side.h - foot, layout.side.w, foot}, canvas);
+      draw_block(view, view.photo_finish, false, finish_area.x, finish_area.y, finish.px, 1, canvas);
+      draw_block(view, view.standings, true, standings_area.x, standings_area.y, standings.px, standings.columns,
+                 canvas);
+      return;
+    }
+  }
+
+  draw_prompt(view.prompt, band, canvas);
+  if (together.px == 0) return;
   int x = area.x;
   int y = area.y;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     if (blocks[b].empty()) continue;
-    draw_block(view, blocks[b], b == 1, x, y, arranged.px, canvas);
-    if (arranged.side_by_side) {
-      x += mono_width(widest(blocks[b]) + kMarkChars + kGapChars, arranged.px);
+    draw_block(view, blocks[b], b == 1, x, y, together.px, 1, canvas);
+    if (together.side_by_side) {
+      x += mono_width(widest(blocks[b]) + kMarkChars + kGapChars, together.px);
     } else {
-      y += (static_cast<int>(blocks[b].size()) + 1) * line_height(arranged.px);
+      y += (static_cast<int>(blocks[b].size()) + 1) * line_height(together.px);
     }
   }
 }
