@@ -109,3 +109,37 @@ TEST(PartyText, CutsAtACharacterWithAnEllipsisToFit) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PcTextCase {
+  const char* text;
+  int px;
+  int scale;  // of the glyphs
+  int width;  // 8 pixels a character, times the scale
+};
+
+class PcText : public testing::TestWithParam<PcTextCase> {};
+
+// The stand-in when the font is missing: the PC's glyphs, enlarged to about
+// the size asked, "?" for what code page 437 lacks.
+TEST_P(PcText, GlyphsEnlargedToTheSize) {
+  const PcTextCase& c = GetParam();
+  EXPECT_EQ(frontend::pc_text_width(c.text, c.px), c.width);
+  Canvas canvas({400, 100});
+  frontend::draw_pc_text(canvas, c.text, 10, 20, {c.px, 0xFFFFFFFF, false});
+  const Ink drawn = ink(canvas);
+  ASSERT_GT(drawn.count, 0);
+  EXPECT_GE(drawn.bounds.x, 10);
+  EXPECT_LE(drawn.bounds.x + drawn.bounds.w, 10 + c.width);
+  EXPECT_GE(drawn.bounds.y, 20);
+  EXPECT_LE(drawn.bounds.y + drawn.bounds.h, 20 + 16 * c.scale);
+  EXPECT_GT(drawn.bounds.h, 8 * c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PcText,
+                         testing::Values(PcTextCase{"Bo", 16, 1, 16}, PcTextCase{"Bo", 32, 2, 32},
+                                         PcTextCase{"Bo", 8, 1, 16}, PcTextCase{"Zo\xC3\xA9", 32, 2, 48},
+                                         PcTextCase{"\xD0\x96\xD0\xB0", 32, 2, 32}));
+
+}  // namespace

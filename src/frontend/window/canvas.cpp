@@ -77,7 +77,11 @@ void Canvas::fill(const Rect& rect, Pixel colour) {
   if (r.w == 0 || a == 0) return;
   for (int y = r.y; y < r.y + r.h; ++y) {
     Pixel* row = pixels_.data() + static_cast<std::size_t>(y) * size_.w;
-    for (int x = r.x; x < r.x + r.w; ++x) row[x] = over(colour, a, row[x]);
+    if (a == 255) {
+      std::fill(row + r.x, row + r.x + r.w, colour);  // opaque: what was there does not matter
+    } else {
+      for (int x = r.x; x < r.x + r.w; ++x) row[x] = over(colour, a, row[x]);
+    }
   }
   touch(r);
 }

@@ -8,6 +8,7 @@ namespace frontend {
 namespace {
 
 constexpr int kSingleColumnGuests = 6;
+constexpr int kSingleColumnGuestsBesideCard = 10;
 constexpr int kLargestCard = 84;  // rows of a 720-row picture
 constexpr int kGap = 6;
 
@@ -38,14 +39,16 @@ LobbyLayout layout_lobby(int guests, Size size, bool join_card) {
   l.name_px = scaled(u, 30);
   l.label_px = scaled(u, 22);
   if (guests <= 0) return l;
-  const int columns = guests > kSingleColumnGuests ? 2 : 1;
+  // Beside the join card a column is narrower: it takes more before a second.
+  const int columns = guests > (join_card ? kSingleColumnGuestsBesideCard : kSingleColumnGuests) ? 2 : 1;
   const int rows = (guests + columns - 1) / columns;
   const int gap = scaled(u, kGap);
   const int pitch = std::min(scaled(u, kLargestCard + kGap), (bottom - top + gap) / rows);
   const int card_h = pitch - gap;
   const int card_w = (cards_w - (columns - 1) * gap) / columns;
-  // The name as large as the card allows, from 28 to 40 at 720 rows.
-  l.name_px = std::clamp(card_h * 3 / 5, scaled(u, 28), scaled(u, 40));
+  // The name as large as the card's height and width allow, from 28 to 40
+  // at 720 rows.
+  l.name_px = std::clamp(std::min(card_h * 3 / 5, card_w / 10), scaled(u, 28), scaled(u, 40));
   l.label_px = std::clamp(card_h * 2 / 5, scaled(u, 20), scaled(u, 26));
   for (int i = 0; i < guests; ++i) {
     // Down the first column, then the second: joining order reads on.

@@ -1,6 +1,6 @@
 // Where the lobby's parts go on the picture's place: the title and the
 // count along the top, the guests' cards in joining order down one column
-// (two past six guests), the notice and the keys' help along the foot, and
+// (two past six guests, past ten beside the join card), the notice and the keys' help along the foot, and
 // the phones' join card on the right when there is one. Sizes follow the
 // height: at 720 rows (a 720p television) the names are 28 pixels or more
 // and 20 cards fit.

@@ -11,7 +11,7 @@ namespace frontend {
 
 namespace {
 
-constexpr Pixel kBackdrop = 0xF0101826;  // the picture behind stays a shade
+constexpr Pixel kBackdrop = 0xFF101826;
 constexpr Pixel kCard = 0xFF222C40;
 constexpr Pixel kChosenCard = 0xFF34405C;
 constexpr Pixel kChosenFrame = 0xFFFFD23F;
@@ -32,7 +32,7 @@ struct Label {
 Label key_label(const PartyPlayer& p) {
   switch (p.origin) {
     case PlayerOrigin::Phone:
-      return p.phone == PhoneLink::Away ? Label{"phone: away", kAway} : Label{"phone", kSoft};
+      return p.phone == PhoneLink::Away ? Label{"phone: away", kAway} : Label{"phone: connected", kSoft};
     case PlayerOrigin::Pad:
       return {"pad " + p.key_label, kSoft};
     case PlayerOrigin::Keyboard:
@@ -58,12 +58,25 @@ void draw_card(Canvas& canvas, const PartyView& party, int index, const Rect& r,
   const int text_x = swatch.x + swatch.w + pad;
   const Label label = key_label(p);
   const TextStyle label_style{l.label_px, label.colour, false};
+  const TextStyle name_style{l.name_px, kWhite, true};
+  const int name_line = line_height(l.name_px);
+  const int label_line = line_height(l.label_px);
+  const std::string& name = chosen && party.editing ? *party.editing : p.name;
   const std::string label_text = fit_text(label.text, r.w / 3, label_style);
   const int label_w = text_width(label_text, label_style);
-  draw_text(canvas, label_text, r.x + r.w - pad - label_w, r.y + (r.h - line_height(l.label_px)) / 2, label_style);
-  const int name_room = r.x + r.w - pad - label_w - pad - text_x;
-  const TextStyle name_style{l.name_px, kWhite, true};
-  const int name_y = r.y + (r.h - line_height(l.name_px)) / 2;
+  // The key beside the name; under it when the name would not fit there and
+  // the card has the height.
+  const bool beside = text_width(name, name_style) <= r.x + r.w - pad - label_w - pad - text_x ||
+                      name_line + label_line > r.h;
+  int name_room = r.x + r.w - pad - text_x;
+  int name_y = r.y + (r.h - name_line - label_line) / 2;
+  if (beside) {
+    draw_text(canvas, label_text, r.x + r.w - pad - label_w, r.y + (r.h - label_line) / 2, label_style);
+    name_room -= label_w + pad;
+    name_y = r.y + (r.h - name_line) / 2;
+  } else {
+    draw_text(canvas, fit_text(label.text, name_room, label_style), text_x, name_y + name_line, label_style);
+  }
   if (chosen && party.editing) {
     // The name being typed, its end kept in sight, and the caret after it.
     const int caret_w = scaled(l.unit, 3);
@@ -75,24 +88,37 @@ void draw_card(Canvas& canvas, const PartyView& party, int index, const Rect& r,
     }
     draw_text(canvas, typed, text_x, name_y, name_style);
     const int caret_x = text_x + text_width(typed, name_style) + caret_w;
-    canvas.fill({caret_x, r.y + r.h / 6, caret_w, r.h * 2 / 3}, kYellow);
+    canvas.fill({caret_x, name_y + name_line / 8, caret_w, name_line * 3 / 4}, kYellow);
   } else {
-    draw_text(canvas, fit_text(p.name, name_room, name_style), text_x, name_y, name_style);
+    draw_text(canvas, fit_text(name, name_room, name_style), text_x, name_y, name_style);
   }
   if (chosen) canvas.outline(r, scaled(l.unit, 4), kChosenFrame);
 }
 
-// The join card's own drawing (the PC's font on black) on a patch, copied
-// opaque onto the canvas.
-void draw_join(Canvas& canvas, const JoinCard& card, const Rect& r) {
-  constexpr Pixel kUntouched = 0xFF000001;  // no colour draw_join_card writes
-  std::vector<Pixel> patch(static_cast<std::size_t>(r.w) * r.h, kUntouched);
-  draw_join_card(card, {r.w, r.h}, patch.data());
-  for (int y = 0; y < r.h; ++y) {
-    for (int x = 0; x < r.w; ++x) {
-      const Pixel p = patch[static_cast<std::size_t>(y) * r.w + x];
-      if (p != kUntouched) canvas.blend(r.x + x, r.y + y, p | 0xFF000000);
+// The phones' join card: the QR code (light modules white) as large as fits above its lines, the lines in the party's
+// words under it.
+void draw_join(Canvas& canvas, const JoinCard& card, const Rect& r, const LobbyLayout& l) {
+  if (card.qr.size <= 0) return;
+  const TextStyle style{l.label_px, kSoft, false};
+  const int line = line_height(style.px);
+  const int text_h = static_cast<int>(card.lines.size()) * line;
+  const int modules = card.qr.size;  // its quiet zone included
+  const int module = std::min(r.w, r.h - text_h - line / 2) / modules;
+  if (module <= 0) return;
+  const int side = module * modules;
+  const int left = r.x + (r.w - side) / 2;
+  const int top = r.y + std::max(0, (r.h - side - line / 2 - text_h) / 2);
+  canvas.fill({left, top, side, side}, kWhite);
+  for (int y = 0; y < card.qr.size; ++y) {
+    for (int x = 0; x < card.qr.size; ++x) {
+      if (card.qr.is_dark(x, y)) canvas.fill({left + x * module, top + y * module, module, module}, 0xFF000000);
     }
+  }
+  int y = top + side + line / 2;
+  for (const std::string& text : card.lines) {
+    const std::string shown = fit_text(text, r.w, style);
+    draw_text(canvas, shown, r.x + (r.w - text_width(shown, style)) / 2, y, style);
+    y += line;
   }
 }
 
@@ -116,7 +142,7 @@ bool draw_lobby(const PartyView& party, const JoinCard* join_card, Canvas& canva
                 {l.title.x, l.title.y + l.title.h, room_w, l.notice.y - l.title.y - l.title.h},
                 {l.name_px * 3 / 2, kSoft, true});
   }
-  if (join_card != nullptr && l.join_card.w > 0) draw_join(canvas, *join_card, l.join_card);
+  if (join_card != nullptr && l.join_card.w > 0) draw_join(canvas, *join_card, l.join_card, l);
 
   if (!party.notice.empty()) {
     const TextStyle style{l.help_px, kAmber, true};

@@ -23,8 +23,7 @@ class PartyOverlay {
   bool update(const std::shared_ptr<const PartyView>& party, const RaceView& race, Size size);
   // Something to blend over the picture.
   bool shown() const { return shown_; }
-  // The phones' join card, for the lobby to show (when the legend strip,
-  // which shows it too, is not there).
+  // The phones' join card, for the lobby to show.
   void set_join_card(JoinCard card) { join_card_ = std::move(card); }
   const Canvas& canvas() const { return canvas_; }
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "frontend/keys/key_translation.h"
 #include "frontend/picture/font_8x16.h"
 #include "frontend/picture/glyph.h"
+#include "pc/cp437.h"
 
 namespace frontend {
 
@@ -67,15 +67,15 @@ cairo_t* measuring(int px, bool bold, bool mono = false) {
 // The PC's font in place of the real one: glyphs `scale` times, about `px`.
 int glyph_scale(int px) { return std::max(1, (px + kGlyphHeight / 2) / kGlyphHeight); }
 
-std::string to_code_page(std::string_view utf8) {
-  std::string out;
-  for (const pc::KeyCode code : text_to_codes(utf8)) out.push_back(static_cast<char>(code.code()));
-  return out;
+}  // namespace
+
+int pc_text_width(std::string_view utf8, int px) {
+  return static_cast<int>(pc::utf8_text_to_cp437(utf8).size()) * kGlyphWidth * glyph_scale(px);
 }
 
-void draw_glyphs(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style) {
+void draw_pc_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style) {
   const int scale = glyph_scale(style.px);
-  const std::string text = to_code_page(utf8);
+  const std::string text = pc::utf8_text_to_cp437(utf8);
   // Drawn on a small opaque patch, then blended: draw_glyph writes pixels.
   const Size size{static_cast<int>(text.size()) * kGlyphWidth * scale, kGlyphHeight * scale};
   std::vector<Pixel> patch(static_cast<std::size_t>(size.w) * size.h, 0);
@@ -90,8 +90,6 @@ void draw_glyphs(Canvas& canvas, std::string_view utf8, int x, int y, const Text
   }
 }
 
-}  // namespace
-
 bool party_font_found() {
   static const bool found = look_for_font();
   return found;
@@ -105,7 +103,7 @@ int line_height(int px) {
 }
 
 int text_width(std::string_view utf8, const TextStyle& style) {
-  if (!party_font_found()) return static_cast<int>(to_code_page(utf8).size()) * kGlyphWidth * glyph_scale(style.px);
+  if (!party_font_found()) return pc_text_width(utf8, style.px);
   const std::string text(utf8);
   cairo_text_extents_t extents{};
   cairo_text_extents(measuring(style.px, style.bold, style.mono), text.c_str(), &extents);
@@ -115,7 +113,7 @@ int text_width(std::string_view utf8, const TextStyle& style) {
 void draw_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style) {
   if (utf8.empty()) return;
   if (!party_font_found()) {
-    draw_glyphs(canvas, utf8, x, y, style);
+    draw_pc_text(canvas, utf8, x, y, style);
     return;
   }
   // The words' coverage rasterised by cairo on a patch of their own, then

@@ -31,6 +31,11 @@ int text_width(std::string_view utf8, const TextStyle& style);
 // outside the canvas is not drawn.
 void draw_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style);
 
+// The PC's 8 x 16 glyphs, each pixel about `px` / 16 pixels square (at least
+// one), in place of the font: code page 437, "?" for what it lacks.
+int pc_text_width(std::string_view utf8, int px);
+void draw_pc_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style);
+
 // `utf8` cut at a character's end, with "…", to be at most `width` wide
 // (whole when it fits).
 std::string fit_text(std::string_view utf8, int width, const TextStyle& style);

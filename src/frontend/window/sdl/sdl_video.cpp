@@ -40,7 +40,8 @@ void prefer_software_rendering_without_graphics_processor() {
 Display::Display(bool legend) : legend_(legend) {
   prefer_software_rendering_without_graphics_processor();
   window_ = SDL_CreateWindow("Martelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWindowSize.w,
-                             kDefaultWindowSize.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                             kDefaultWindowSize.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     error_ = SDL_GetError();
     return;

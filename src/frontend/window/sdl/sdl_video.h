@@ -15,8 +15,8 @@
 
 #include <string>
 
-#include "frontend/picture/screen_picture.h"
 #include "frontend/window/display_geometry.h"
+#include "frontend/picture/screen_picture.h"
 #include "frontend/window/sharp_scaler.h"
 
 namespace frontend::sdl {

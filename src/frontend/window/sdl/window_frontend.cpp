@@ -12,25 +12,25 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/window/held_output.h"
 #include "frontend/buzzers/phone_buzzers.h"
 #include "frontend/keys/key_translation.h"
 #include "frontend/picture/screen_picture.h"
 #include "frontend/picture/screen_watch.h"
 #include "frontend/session/session.h"
-#include "frontend/window/held_output.h"
 #include "frontend/window/host_lines.h"
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/party_overlay.h"
+#include "frontend/window/typematic.h"
+#include "frontend/window/window_moments.h"
 #include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/key_check_window.h"
 #include "frontend/window/sdl/latency_trace.h"
-#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/sdl_pads.h"
+#include "frontend/window/sdl/quiet_stderr.h"
 #include "frontend/window/sdl/sdl_video.h"
-#include "frontend/window/typematic.h"
-#include "frontend/window/window_moments.h"
 #include "pc/exit_status.h"
 #include "pc/machine.h"
 
@@ -77,7 +77,7 @@ class WindowSession {
     legend_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
       JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
-      if (!session.options().legend) overlay_.set_join_card(card);
+      overlay_.set_join_card(card);
       legend_.set_join_card(std::move(card));
     }
   }
@@ -114,7 +114,7 @@ class WindowSession {
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
   SDL_Scancode text_key_ = SDL_SCANCODE_UNKNOWN;  // the key whose text is awaited
-  int64_t opened_us_ = 0;                         // when the window's loop started
+  int64_t opened_us_ = 0;  // when the window's loop started
   int64_t ended_us_ = -1;
   int64_t last_key_us_ = -1'000'000;  // when a key last went to the game
   bool look_pending_ = true;          // the game has told of a picture not looked at yet
@@ -238,7 +238,8 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = game_.settled();
-  const bool legend_changed = session_.options().legend && legend_.update(*session_.race_view(), display_.strip_size());
+  const bool legend_changed = session_.options().legend &&
+                              legend_.update(*session_.race_view(), *session_.party_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
   const bool moments_changed = update_moments(now);
   const bool overlay_changed = update_overlay();
