@@ -279,5 +279,23 @@ TEST(WindowMoments, TheBackdropFollowsTheMoment) {
   EXPECT_EQ(moments.overlay_view(), race);
 }
 
+TEST(WindowMoments, TheHostsMessagesAtTheBackdropsFoot) {
+  WindowMoments moments;
+  HostLines lines;
+  moments.set_host_lines(&lines);
+  const Size output{1176, 720};
+  auto results = std::make_shared<PartyView>(race_over(4));
+  results->stage = PartyStage::Results;
+  ASSERT_TRUE(moments.update(results, true, output, 0));
+  const Rect foot{0, 720 - 16, 1176, 16};
+  EXPECT_EQ(count_rgb(moments.backdrop(), foot, 0xFF5555), 0);
+  lines.add("the race was not recorded: disk full");
+  // Told while the results are up: the backdrop again, the words in the
+  // PC's light red at its foot.
+  ASSERT_TRUE(moments.update(results, true, output, 1));
+  EXPECT_GT(count_rgb(moments.backdrop(), foot, 0xFF5555), 100);
+  EXPECT_FALSE(moments.update(results, true, output, 2));
+}
+
 }  // namespace
 }  // namespace frontend

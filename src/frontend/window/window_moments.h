@@ -13,6 +13,7 @@
 #include "frontend/view/party_view.h"
 #include "frontend/window/canvas.h"
 #include "frontend/window/display_geometry.h"
+#include "frontend/window/host_lines.h"
 #include "frontend/window/moment_clock.h"
 
 namespace frontend {
@@ -23,6 +24,10 @@ class WindowMoments {
   // text mode or not, for a window of `output` pixels; true when the
   // overlay's view or the backdrop changed.
   bool update(const std::shared_ptr<const PartyView>& party, bool text_mode, Size output, int64_t now_us);
+
+  // The host's messages, at the backdrop's foot (the legend strip that
+  // shows them otherwise is covered while it is up).
+  void set_host_lines(const HostLines* lines) { host_lines_ = lines; }
 
   Moment moment() const { return moment_; }
   // What the overlay over the picture composes.
@@ -45,6 +50,8 @@ class WindowMoments {
   Canvas backdrop_;
   Rect backdrop_picture_;
   bool backdrop_shown_ = false;
+  const HostLines* host_lines_ = nullptr;
+  uint64_t host_lines_shown_ = 0;
 };
 
 }  // namespace frontend

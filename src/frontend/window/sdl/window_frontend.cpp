@@ -75,6 +75,7 @@ class WindowSession {
         graphics_pixels_(pc::Vga::kShownSize),
         frame_interval_us_(display.frame_interval_us()) {
     legend_.set_host_lines(&host_lines);
+    moments_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
       JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
       overlay_.set_join_card(card);
