@@ -42,8 +42,8 @@ for k in a b c d; do
 done
 key Return
 wait_for 'said "Save Setup ? (O/N)"' 100
-# Bo mashes first in every round (two hits win), until the race is over;
-# keys before GO count for nothing, so the rounds go on until it is.
+# Rounds of mashing (two hits win) until the race is over; keys before GO
+# count for nothing, so the rounds go on until it is.
 n=0
 until said "Photo finish"; do
   n=$((n + 1))
@@ -51,20 +51,36 @@ until said "Photo finish"; do
   key b a c d
   sleep 0.1
 done
+seen=$(date +%s%N)
 import -window root "$work/banner.png"
 # Enter while the banner is up: held by the window, the results stay.
 key Return
+late_ms=$((($(date +%s%N) - seen) / 1000000))
+echo "e2e_window_moments: the banner's picture and Enter $late_ms ms after the results were told"
+# The banner is up for three seconds from before the results are told: a
+# machine too busy to look and press within them proves nothing either way.
+[ "$late_ms" -lt 2500 ] || fail "too slow to look at the banner in time ($late_ms ms)"
 
 # The banner: the picture's place (960 x 720 at x 52) shows the race, in its
 # many colours, not the game's text screen (a few greys).
 picture_colours=$(convert "$work/banner.png" -crop 960x720+52+0 +repage -format '%k' info:)
 [ "$picture_colours" -gt 64 ] || fail "no race picture under the banner ($picture_colours colours)"
-# A band across it in Bo's colour (the palette's second, sky blue 56B4E9),
-# laid over the picture at 235/255: its right end, where no words are.
+# A band across it in the winner's colour (the first guests have the
+# palette's first colours), laid over the picture at 235/255: its right end,
+# where no words are. Who won is the photo finish's first line (the rounds
+# of mashing may straddle GO).
+winner=$(sed -n 's/^  1\. \([A-Za-z]*\) .*/\1/p' "$work/out.txt" | head -n 1)
+case $winner in
+  Ana) expected="230 159 0" ;;
+  Bo) expected="86 180 233" ;;
+  Cy) expected="0 158 115" ;;
+  Di) expected="240 228 66" ;;
+  *) fail "no winner in the photo finish" ;;
+esac
 band=$(convert "$work/banner.png" -crop 60x40+940+470 +repage -scale 1x1! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
-echo "e2e_window_moments: the banner's colour $band"
-echo "$band" | awk '{ exit !($1 > 50 && $1 < 125 && $2 > 150 && $2 < 200 && $3 > 190) }' ||
-  fail "no banner in Bo's colour (its right end is $band)"
+echo "e2e_window_moments: $winner won; the banner's colour $band ($expected expected)"
+echo "$band $expected" | awk '{ for (i = 1; i <= 3; i++) { d = $i - $(i + 3); if (d < -30 || d > 30) exit 1 } }' ||
+  fail "no banner in $winner's colour ($expected): its right end is $band"
 
 # About three seconds later: the results, the game's table top left, the
 # panel beside it, and still the first race's (Enter went nowhere).
