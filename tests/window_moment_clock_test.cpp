@@ -64,8 +64,15 @@ const ClockCase kCases[] = {
         {0, PartyStage::Winner, false, Moment::Winner, true},
         {1'000'000, PartyStage::Replay, false, Moment::Replay, false},
         {2'000'000, PartyStage::Results, true, Moment::Results, false}}},
+    // GO! stays over the race's first moments, then the race alone.
     {"CountdownAndRace", {
         {0, PartyStage::Countdown, false, Moment::Countdown, false},
+        {1'000'000, PartyStage::Race, false, Moment::Countdown, false},
+        {1'799'999, PartyStage::Race, false, Moment::Countdown, false},
+        {1'800'000, PartyStage::Race, false, Moment::Game, false}}},
+    // A race not counted in (a plain sitting's): no GO!.
+    {"RaceWithoutCountdown", {
+        {0, PartyStage::Setup, false, Moment::Game, false},
         {1'000'000, PartyStage::Race, false, Moment::Game, false}}},
     {"Podium", {
         {0, PartyStage::Podium, true, Moment::Podium, false}}},

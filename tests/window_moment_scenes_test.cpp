@@ -297,5 +297,26 @@ TEST(WindowMoments, TheHostsMessagesAtTheBackdropsFoot) {
   EXPECT_FALSE(moments.update(results, true, output, 2));
 }
 
+TEST(WindowMoments, GoOverTheRacesFirstMoments) {
+  WindowMoments moments;
+  const Size output{1176, 720};
+  auto count = std::make_shared<PartyView>();
+  count->party = true;
+  count->stage = PartyStage::Countdown;
+  count->countdown = 1;
+  ASSERT_TRUE(moments.update(count, false, output, 0));
+  EXPECT_EQ(moments.overlay_view(), count);
+  auto race = std::make_shared<PartyView>(*count);
+  race->stage = PartyStage::Race;
+  ASSERT_TRUE(moments.update(race, false, output, 1'000'000));
+  EXPECT_EQ(moments.overlay_view()->stage, PartyStage::Countdown);
+  EXPECT_EQ(moments.overlay_view()->countdown, 0);
+  EXPECT_FALSE(moments.holds_keys(1'000'000));  // the race's keys count
+  EXPECT_EQ(moments.wake_us(), 1'000'000 + kGoShownUs);
+  ASSERT_TRUE(moments.update(race, false, output, 1'000'000 + kGoShownUs));
+  EXPECT_EQ(moments.overlay_view(), race);
+  EXPECT_EQ(moments.wake_us(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace frontend

@@ -28,6 +28,9 @@ Moment MomentClock::update(const PartyView& view, bool text_mode, int64_t now_us
     // Taken again each time: the results add the winner's time.
     banner_winner_ = view.players[static_cast<std::size_t>(*view.winner)];
   }
+  if (view.stage == PartyStage::Race && stage_ == PartyStage::Countdown) go_since_us_ = now_us;
+  if (view.stage != PartyStage::Race) go_since_us_ = -1;
+  stage_ = view.stage;
   const bool banner_up = banner_since_us_ >= 0 && now_us - banner_since_us_ < kWinnerShownUs;
   switch (view.stage) {
     case PartyStage::Countdown:
@@ -47,6 +50,9 @@ Moment MomentClock::update(const PartyView& view, bool text_mode, int64_t now_us
     case PartyStage::Podium:
       shown_ = Moment::Podium;
       break;
+    case PartyStage::Race:
+      shown_ = go_since_us_ >= 0 && now_us - go_since_us_ < kGoShownUs ? Moment::Countdown : Moment::Game;
+      break;
     default:
       // A plain sitting's results, or a key script's: the panel all the same.
       shown_ = view.stage == PartyStage::Off && text_mode && has_results(view) ? Moment::Results : Moment::Game;
@@ -54,6 +60,11 @@ Moment MomentClock::update(const PartyView& view, bool text_mode, int64_t now_us
   }
   if (shown_ != Moment::Winner) banner_since_us_ = -1;
   return shown_;
+}
+
+std::optional<int64_t> MomentClock::wake_us() const {
+  if (shown_ == Moment::Countdown && go_since_us_ >= 0) return go_since_us_ + kGoShownUs;
+  return banner_ends_us();
 }
 
 std::optional<int64_t> MomentClock::banner_ends_us() const {

@@ -17,7 +17,7 @@ namespace frontend {
 
 enum class Moment : uint8_t {
   Game,       // the game's screen alone
-  Countdown,  // the title picture with 3, 2, 1, GO over it
+  Countdown,  // the title picture with 3, 2, 1 over it, then GO! over the race
   Winner,     // the race's last picture with the winner's banner
   Results,    // the game's table with the results' panel beside it
   Replay,     // the session's replay frames with their clock
@@ -25,6 +25,9 @@ enum class Moment : uint8_t {
 };
 
 constexpr int64_t kWinnerShownUs = 3'000'000;
+// The session goes from its GO to the race at once; the window shows GO!
+// over the race's first moments this long (keys count meanwhile).
+constexpr int64_t kGoShownUs = 800'000;
 
 class MomentClock {
  public:
@@ -36,6 +39,9 @@ class MomentClock {
   bool holds_keys() const { return shown_ == Moment::Winner; }
   // When the banner gives way, while it is up (the window wakes then).
   std::optional<int64_t> banner_ends_us() const;
+  // When the window must look again though the view stays: the banner's or
+  // GO!'s end.
+  std::optional<int64_t> wake_us() const;
   // The banner's picture and winner, kept from when it was first seen (the
   // session may have moved on since).
   const std::shared_ptr<const StillFrame>& banner_picture() const { return banner_picture_; }
@@ -44,7 +50,9 @@ class MomentClock {
 
  private:
   Moment shown_ = Moment::Game;
-  int banner_race_ = 0;  // the race whose banner was shown, or is
+  PartyStage stage_ = PartyStage::Off;  // the session's, at the last update
+  int64_t go_since_us_ = -1;            // the race began after a countdown
+  int banner_race_ = 0;                 // the race whose banner was shown, or is
   int64_t banner_since_us_ = -1;
   std::shared_ptr<const StillFrame> banner_picture_;
   PartyPlayer banner_winner_;

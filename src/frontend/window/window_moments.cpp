@@ -24,6 +24,13 @@ std::shared_ptr<const PartyView> view_for(const std::shared_ptr<const PartyView>
     view->winner = 0;
     return view;
   }
+  if (moment == Moment::Countdown && party->stage != PartyStage::Countdown) {
+    // GO! over the race's first moments.
+    auto view = std::make_shared<PartyView>(*party);
+    view->stage = PartyStage::Countdown;
+    view->countdown = 0;
+    return view;
+  }
   if (party->stage == PartyStage::Winner) {
     auto view = std::make_shared<PartyView>(*party);
     view->stage = PartyStage::Results;

@@ -40,7 +40,7 @@ class WindowMoments {
   // Keys go nowhere while the winner's banner is up.
   bool holds_keys(int64_t now_us) const;
   // When the window must look again though nothing else changes.
-  std::optional<int64_t> wake_us() const { return clock_.banner_ends_us(); }
+  std::optional<int64_t> wake_us() const { return clock_.wake_us(); }
 
  private:
   MomentClock clock_;
