@@ -35,11 +35,12 @@ void BM_PartyOverlayTwentyTags(benchmark::State& state) {
   race.runner_height = 40;
   race.lane_overlap = 34;
   race.players.resize(20);
+  for (int i = 0; i < 20; ++i) race.players[static_cast<std::size_t>(i)].hits = 1 + i;
   frontend::PartyOverlay overlay;
   int hit = 0;
   for (auto _ : state) {
     // One more hit for one runner: the tags are composed again.
-    race.players[static_cast<std::size_t>(hit % 20)].hits = (hit / 20) % 50;
+    race.players[static_cast<std::size_t>(hit % 20)].hits = 1 + (hit / 20) % 49;
     ++hit;
     benchmark::DoNotOptimize(overlay.update(party, race, {960, 720}));
   }

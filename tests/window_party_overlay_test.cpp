@@ -180,7 +180,18 @@ TEST_P(Tags, InThePlayersColourBesideTheirRunner) {
   EXPECT_EQ(others, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Tags, testing::Values(TagCase{0, 0}, TagCase{1, 15}, TagCase{2, 30}));
+INSTANTIATE_TEST_SUITE_P(Cases, Tags, testing::Values(TagCase{0, 1}, TagCase{1, 15}, TagCase{2, 30}));
+
+// On the title picture (the race's view says Race already) nobody has
+// moved: no tags until the first step.
+TEST(Tags, NoneBeforeTheFirstStep) {
+  Canvas canvas({960, 600});
+  const PartyView party = party_of(3, PartyStage::Race);
+  RaceView race = race_of(3, 30, 40, 60, 0);
+  EXPECT_FALSE(compose_party_overlay(party, race, canvas));
+  race.players[2].hits = 1;
+  EXPECT_TRUE(compose_party_overlay(party, race, canvas));
+}
 
 TEST(Tags, NoneWithTagsOff) {
   Canvas canvas({960, 600});
@@ -193,6 +204,7 @@ TEST(PartyOverlay, ComposesAgainOnlyWhenSomethingChanged) {
   PartyOverlay overlay;
   auto party = std::make_shared<const PartyView>(party_of(2, PartyStage::Race));
   RaceView race = race_of(2, 30, 40, 60, 0);
+  race.players[1].hits = 1;
   EXPECT_TRUE(overlay.update(party, race, {960, 600}));
   EXPECT_TRUE(overlay.shown());
   EXPECT_FALSE(overlay.update(party, race, {960, 600}));

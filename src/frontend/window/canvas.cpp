@@ -49,6 +49,11 @@ void Canvas::reset(Size size) {
   used_ = {};
 }
 
+void Canvas::load(const Pixel* rgb) {
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgb[i] | 0xFF000000u;
+  used_ = {0, 0, size_.w, size_.h};
+}
+
 void Canvas::touch(const Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
   if (used_.w <= 0 || used_.h <= 0) {

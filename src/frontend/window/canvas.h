@@ -25,6 +25,9 @@ class Canvas {
 
   // All transparent, at `size`.
   void reset(Size size);
+  // The canvas's size of opaque pixels (0xRRGGBB, the alpha ignored) in
+  // place of its own, as from something drawn without it.
+  void load(const Pixel* rgb);
   Size size() const { return size_; }
   const Pixel* pixels() const { return pixels_.data(); }
   Pixel at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * size_.w + x]; }

@@ -17,6 +17,8 @@ constexpr Pixel kYellow = 0xFFFFD23F;
 // A label's height at 720 rows: at least, and at most.
 constexpr int kSmallest = 20;
 constexpr int kLargest = 48;
+// The host's messages: a line 1/40 of the strip's height, 12 pixels at least.
+constexpr int kSmallestLine = 12;
 
 uint32_t palette_rgb(int lane) {
   const party::Colour c = party::palette_colour(lane);
@@ -42,7 +44,12 @@ void draw_label(Canvas& canvas, const StripLabel& label, const Rect& r) {
     right -= pad;
   }
   const int left = swatch.x + swatch.w + pad;
-  if (right > left) draw_text(canvas, fit_text(label.who, right - left, who), left, text_y, who);
+  if (right <= left) return;
+  // A long name gets a smaller size, down to two thirds, before it is cut.
+  TextStyle fitted = who;
+  while (text_width(label.who, fitted) > right - left && fitted.px * 3 > who.px * 2) fitted.px -= 1;
+  const int fitted_y = r.y + (r.h - line_height(fitted.px)) / 2;
+  draw_text(canvas, fit_text(label.who, right - left, fitted), left, fitted_y, fitted);
 }
 
 }  // namespace
@@ -104,19 +111,23 @@ bool LegendStrip::update(const RaceView& view, const PartyView& party, Size size
   size_ = size;
   pixels_.assign(static_cast<std::size_t>(std::max(0, size.w)) * std::max(0, size.h), text_colour(0));
   if (size.w <= 0 || size.h <= 0) return true;
+  Canvas canvas(size);
+  canvas.fill({0, 0, size.w, size.h}, kBlack);
   if (!labels_.empty()) {
-    Canvas canvas(size);
-    canvas.fill({0, 0, size.w, size.h}, kBlack);
     const StripLayout layout = layout_strip(static_cast<int>(labels_.size()), legend_.geometry(), size);
     for (std::size_t i = 0; i < labels_.size(); ++i) draw_label(canvas, labels_[i], layout.labels[i]);
-    // Opaque: the strip's texture takes the colour and leaves the alpha.
-    std::copy(canvas.pixels(), canvas.pixels() + pixels_.size(), pixels_.begin());
+    // During a race the lanes fill the strip: the host's messages wait for
+    // its end rather than hide the lower lanes.
+  } else {
+    // The lobby shows the join card large on the picture's place.
+    if (join_card_ && !lobby) {
+      draw_join_card(*join_card_, size, pixels_.data());
+      canvas.load(pixels_.data());
+    }
+    if (host_lines_ != nullptr) draw_host_lines(host_lines_->lines(), canvas, std::max(kSmallestLine, size.h / 40));
   }
-  // The lobby shows the join card large on the picture's place.
-  if (join_card_ && labels_.empty() && !lobby) draw_join_card(*join_card_, size, pixels_.data());
-  // During a race the lanes fill the strip: the host's messages wait for
-  // its end rather than hide the lower lanes.
-  if (host_lines_ != nullptr && labels_.empty()) draw_host_lines(host_lines_->lines(), size, pixels_.data());
+  // Opaque: the strip's texture takes the colour and leaves the alpha.
+  std::copy(canvas.pixels(), canvas.pixels() + pixels_.size(), pixels_.begin());
   return true;
 }
 

@@ -157,7 +157,7 @@ std::string fit_text(std::string_view utf8, int width, const TextStyle& style) {
     cut += kEllipsis;
     if (text_width(cut, style) <= width) return cut;
   }
-  return std::string(kEllipsis);
+  return text_width(kEllipsis, style) <= width ? std::string(kEllipsis) : std::string();
 }
 
 }  // namespace frontend

@@ -37,7 +37,7 @@ int pc_text_width(std::string_view utf8, int px);
 void draw_pc_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextStyle& style);
 
 // `utf8` cut at a character's end, with "…", to be at most `width` wide
-// (whole when it fits).
+// (whole when it fits; empty when not even "…" does).
 std::string fit_text(std::string_view utf8, int width, const TextStyle& style);
 
 }  // namespace frontend

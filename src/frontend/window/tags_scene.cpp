@@ -1,6 +1,6 @@
 // A tag with each player's number in their colour at their runner, ahead of
 // it (behind it near the finish), level with the part of its lane no other
-// runner covers: who is who, on the track itself.
+// runner covers: who is who, on the track itself, from the race's first step.
 #include <algorithm>
 #include <string>
 
@@ -26,6 +26,11 @@ uint32_t lane_rgb(const PartyView& party, int player) {
 
 bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
   if (!party.tags || race.phase != RacePhase::Race || race.players.empty()) return false;
+  // The race's view says Race from the title picture on, where no runner is
+  // on a track yet: the tags come with the first step.
+  const bool begun = std::any_of(race.players.begin(), race.players.end(),
+                                 [](const PlayerView& p) { return p.hits > 0; });
+  if (!begun) return false;
   const Size size = canvas.size();
   const double sx = static_cast<double>(size.w) / kPictureWidth;
   const double sy = static_cast<double>(size.h) / kPictureHeight;
