@@ -1,7 +1,6 @@
 #include "frontend/window/window_moments.h"
 
-#include <string>
-#include <vector>
+#include <algorithm>
 
 #include "frontend/window/podium_scene.h"
 #include "frontend/window/results_panel.h"
@@ -39,23 +38,6 @@ std::shared_ptr<const PartyView> view_for(const std::shared_ptr<const PartyView>
   return party;
 }
 
-// The host's messages over the foot of the backdrop, across its width, in
-// the PC's font as the legend strip shows them.
-void draw_host_foot(const std::vector<std::string>& lines, Canvas& canvas) {
-  if (lines.empty()) return;
-  const Size size = canvas.size();
-  // Drawn on a patch of the canvas's size whose untouched pixels keep a
-  // mark no colour has (an alpha of 1), then the rows it drew copied over.
-  constexpr Pixel kUntouched = 0x01000000;
-  std::vector<Pixel> patch(static_cast<std::size_t>(size.w) * size.h, kUntouched);
-  draw_host_lines(lines, size, patch.data());
-  for (int y = size.h / 2; y < size.h; ++y) {
-    const Pixel* row = patch.data() + static_cast<std::size_t>(y) * size.w;
-    if (row[0] == kUntouched) continue;
-    for (int x = 0; x < size.w; ++x) canvas.fill({x, y, 1, 1}, row[x] | 0xFF000000u);
-  }
-}
-
 }  // namespace
 
 bool WindowMoments::update(const std::shared_ptr<const PartyView>& party, bool text_mode, Size output, int64_t now_us) {
@@ -80,7 +62,8 @@ bool WindowMoments::update(const std::shared_ptr<const PartyView>& party, bool t
       draw_results(*party, layout, backdrop_);
       backdrop_picture_ = layout.picture;
     }
-    if (host_lines_ != nullptr) draw_host_foot(host_lines_->lines(), backdrop_);
+    // The host's messages over its foot, as the legend strip shows them.
+    if (host_lines_ != nullptr) draw_host_lines(host_lines_->lines(), backdrop_, std::max(12, output.h / 40));
   }
   return true;
 }
