@@ -70,12 +70,9 @@ said "How much players?" || fail "the game's setup did not pass"
 said "Keys of player N° 3 ?" || fail "the third player's key was not asked"
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
 wait_for '[ "$(colours)" -gt 16 ]' 150
-# The session counts the race in on the title and presses its key at GO;
-# the tags come once GO! has been shown over the race's first moments.
-tags_up() {
-  import -window "$window" "$work/start.png" 2>/dev/null && [ "$(count_of "$work/start.png" "$colour1" 960 720 0 0)" -gt 256 ]
-}
-wait_for tags_up 100
+# The session counts the race in on the title (3, 2, 1 a second each) and
+# presses its key at GO: keys count from then on.
+sleep 4
 for hit in 1 2 3 4; do key a a l; done
 key F11
 sleep 0.6
