@@ -70,8 +70,8 @@ said "How much players?" || fail "the game's setup did not pass"
 said "Keys of player N° 3 ?" || fail "the third player's key was not asked"
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
 wait_for '[ "$(colours)" -gt 16 ]' 150
-# The session's countdown (3, 2, 1, GO, a second each) presses the title's
-# key for the host; keys before GO would count for nothing.
+# The session counts the race in on the title (3, 2, 1 a second each) and
+# presses its key at GO: keys count from then on.
 sleep 4
 for hit in 1 2 3 4; do key a a l; done
 key F11
@@ -101,11 +101,11 @@ for colour in "$colour1" "$colour2" "$colour3"; do
   n=$(count_of "$work/track.png" "$colour" 320 200 0 0)
   [ "$n" -eq 0 ] || fail "--screenshot has $n pixels of a tag's $colour"
 done
-# Esc asks once more, the second shows the night's podium, any key quits.
+# Esc twice ends the night, and a key leaves its podium.
 key Escape
-sleep 0.3
+wait_for 'said "Esc again to end the night"' 100
 key Escape
-sleep 0.5
+wait_for 'said "Any key: good night"' 100
 key space 2>/dev/null || true
 n=0
 while kill -0 "$game_pid" 2>/dev/null; do
