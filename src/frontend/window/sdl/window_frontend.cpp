@@ -77,7 +77,7 @@ class WindowSession {
     legend_.set_host_lines(&host_lines);
     moments_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
-      JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
+      JoinCard card = make_join_card(phones->qr(), phones->url(), phones->join_code());
       overlay_.set_join_card(card);
       legend_.set_join_card(std::move(card));
     }
