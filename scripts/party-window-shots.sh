@@ -2,8 +2,10 @@
 # Plays a --party sitting in the window on a 1280 x 720 X server of its own
 # (Xvfb, driven by xdotool) and saves what a 720p television would show:
 # docs/screenshots/party-lobby.png (five guests with their names, one being
-# renamed) and docs/screenshots/party-race-20.png (twenty runners mid-race,
-# with their tags and the legend, the first ones placed).
+# renamed), docs/screenshots/party-race-20.png (twenty runners mid-race,
+# with their tags and the legend, the first ones placed), and a race of three
+# from its countdown to the night's end: party-countdown.png,
+# party-winner.png, party-results.png and party-podium.png.
 # Usage: scripts/party-window-shots.sh [BUILD_DIR]
 set -eu
 build=$(cd "${1:-build}" && pwd)
@@ -58,9 +60,8 @@ start 30
 for k in $keys; do key "$k"; done
 key Return
 until grep -q "Save Setup" "$work/out.txt"; do sleep 0.1; done
-sleep 1.5
-key space
-sleep 1
+# The title fades in, then the countdown: keys count from GO.
+sleep 5.5
 hit=0
 while [ $hit -lt 32 ]; do
   i=0
@@ -75,4 +76,26 @@ done
 sleep 0.6
 import -window root "$out/party-race-20.png"
 stop
-echo "saved: $out/party-lobby.png $out/party-race-20.png"
+# Three guests, from the countdown to the podium. The history goes to a file
+# named on the command line, so the podium shows no folder of this machine.
+start --record races.csv 5
+for k in a b c; do key "$k"; sleep 0.1; done
+key Return
+until grep -q "Save Setup" "$work/out.txt"; do sleep 0.1; done
+sleep 3
+import -window root "$out/party-countdown.png"
+sleep 2.5
+for hit in 1 2 3 4 5; do key a b; key a; key c; done
+sleep 0.4
+import -window root "$out/party-winner.png"
+sleep 3.5
+import -window root "$out/party-results.png"
+key Escape
+sleep 0.4
+key Escape
+sleep 0.8
+import -window root "$out/party-podium.png"
+key space
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+echo "saved in $out: party-lobby.png party-race-20.png party-countdown.png party-winner.png party-results.png party-podium.png"
