@@ -91,6 +91,9 @@ try {
   await phoneSays(phones[0], "status", /Race 1: 2nd in \d+\.\d\d s/, "Zoé's place and time after the race");
   await phoneSays(phones[1], "status", /Race 1: 1st in \d+\.\d\d s/, "Ёжик's place and time after the race");
   await phoneSays(phones[1], "status", /points, 1st overall/, "Ёжик's standing");
+  // The picture of a phone after its race, for the documentation
+  // (scripts/party-phone-shot.sh gives the file).
+  if (process.env.MARTELO_PHONE_SHOT) await phones[1].screenshot({ path: process.env.MARTELO_PHONE_SHOT });
 
   game.stdin.end();
   const status = await ended;
