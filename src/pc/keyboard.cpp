@@ -52,6 +52,11 @@ void Keyboard::power_off(int status, std::string reason) {
   arrived_.notify_all();
 }
 
+bool Keyboard::powered_off() const {
+  std::lock_guard lock(mutex_);
+  return powered_off_;
+}
+
 void Keyboard::discard_pending() {
   std::lock_guard lock(mutex_);
   queue_.clear();

@@ -54,6 +54,9 @@ class Keyboard {
   // Ends the run at the game's next keyboard access (window closed), with
   // `status` and `reason` (said on standard error when not empty).
   void power_off(int status, std::string reason = {});
+  // Any thread: power_off() was called. For a host that watches the keys
+  // without reading them (a picture shown until a key comes).
+  bool powered_off() const;
 
   // Game side: the BIOS services.
   bool key_waiting();  // never waits longer than a short yield (see keyboard.cpp)
@@ -125,7 +128,7 @@ class Keyboard {
     bool scan_code;  // the second code of an extended key
   };
   std::deque<Queued> queue_;
-  std::array<uint8_t, 256> typed_form_{};  // 0: never typed, 1: a character, 2: an extended key
+  std::array<uint8_t, 256> typed_form_{};            // 0: never typed, 1: a character, 2: an extended key
   std::chrono::steady_clock::time_point last_push_;  // of the last key
   bool input_closed_ = false;
   bool powered_off_ = false;

@@ -13,6 +13,7 @@
 #include "frontend/session/party_lobby.h"
 #include "frontend/session/party_players.h"
 #include "frontend/session/race_reports.h"
+#include "frontend/session/replay_playback.h"
 #include "frontend/session/sample_report.h"
 #include "game/game.h"
 #include "game/race/race.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr auto kRecordInterval = std::chrono::milliseconds(10);
 // Under the results: shown by the frontends, and on the console's copy.
 constexpr char kAnotherRacePrompt[] = "Enter: race again    Esc: quit";
-constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    L: lobby    Esc: quit";
+constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    R: replay    L: lobby    Esc: quit";
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 }  // namespace
@@ -169,9 +170,12 @@ int Session::play() {
     view.standings.clear();
     view.prompt.clear();
   });
+  last_race_.reset();
+  last_replay_.clear();
   const int status = run_game(machine_, options_.game_args);
   race_watch_->run_ended();
   if (const auto ended = reports_->race_ended()) {
+    last_race_ = ended->race;
     party_watch_->update([&](PartyView& view) {
       if (!party_roster_) view.players = race_players(ended->race);
       add_results(view.players, ended->race, reports_->sitting().standings());
@@ -202,6 +206,12 @@ Session::Next Session::host_wants_another_race() {
         case kEsc:
           machine_.console.mirror_only("\n");
           return Next::Quit;
+        case 'r':
+        case 'R':
+          if (!options_.party) break;
+          replay_last_race();
+          keyboard.discard_pending();
+          break;
         case 'l':
         case 'L':
           if (!options_.party) break;
@@ -217,6 +227,15 @@ Session::Next Session::host_wants_another_race() {
   } catch (const pc::MachineHalt&) {
     return Next::Quit;  // the window was closed, or the input ended
   }
+}
+
+void Session::replay_last_race() {
+  if (!last_race_) return;
+  if (last_replay_.empty()) {
+    last_replay_ = run_instant_replay(
+        {options_.game_args, machine_.files.data_dir(), replay_setup(*last_race_), *last_race_});
+  }
+  play_replay(last_replay_, clock_, machine_.keyboard, *party_watch_);
 }
 
 Session::Next Session::race_of_sitting(int race_number, int& status) {

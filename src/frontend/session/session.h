@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/party/sitting.h"
+#include "frontend/session/instant_replay.h"
 #include "frontend/session/options.h"
 #include "frontend/session/party_watch.h"
 #include "frontend/session/race_watch.h"
@@ -137,7 +139,8 @@ class Session {
   // With --party the lobby comes first (see party_lobby.h): guests join
   // with their keys, Enter starts, and the game's own setup is typed for the
   // host with the lobby's players; at the results, Enter races again with
-  // them, L goes back to the lobby, Esc ends the sitting.
+  // them, R replays the race's last seconds slowly (see instant_replay.h),
+  // L goes back to the lobby, Esc ends the sitting.
   int play_sitting();
 
   // What the lobby shows, told on the game's thread after each key it took;
@@ -162,6 +165,8 @@ class Session {
   void keep_recording();
   enum class Next { Race, Lobby, Quit };
   Next host_wants_another_race();
+  // The party's R at the results: the last race again, slowly.
+  void replay_last_race();
   // Plays race `race_number`, tells the listeners, then asks the host
   // what next; a race that did not end well ends the sitting.
   Next race_of_sitting(int race_number, int& status);
@@ -189,6 +194,8 @@ class Session {
   std::unique_ptr<RaceReports> reports_;  // listens to the machine's keyboard: goes first
   std::function<void(const std::string&)> lobby_shown_;
   std::unique_ptr<party::Roster> party_roster_;  // --party's players, for the session's life
+  std::optional<party::RaceRecord> last_race_;   // the race the results are of
+  std::vector<ReplayFrame> last_replay_;         // its replay, once run
 };
 
 }  // namespace frontend

@@ -1,0 +1,183 @@
+// The instant replay of a --party race: the game run again from the race's
+// record ends on the very picture the race ended on, and R at the results
+// plays it on the party's view, slowly, until the end or a key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/headless/key_script.h"
+#include "frontend/session/instant_replay.h"
+#include "frontend/session/replay_playback.h"
+#include "frontend/session/session.h"
+#include "pc/exit_status.h"
+
+namespace {
+
+using frontend::PartyStage;
+using frontend::PartyView;
+using frontend::StillFrame;
+
+// Player i's key: a, b, c ... t.
+std::string player_key(int i) { return std::string(1, static_cast<char>('a' + i)); }
+
+// A party of `players` joins and starts; the title key at 900 ms; then
+// `distance` rounds of one press each, 100 ms apart from 1000 ms. In a
+// round, players press on three different milliseconds and, on each, in
+// an order that turns from round to round, so that many finish on the same
+// millisecond in an order that is not the players'. Then `after`.
+std::string party_race(int players, int distance, const std::string& after) {
+  std::string script;
+  for (int i = 0; i < players; ++i) script += "0 " + player_key(i) + "\n";
+  script += "0 <Enter>\n900 <Enter>\n";
+  std::vector<std::pair<int, std::string>> presses;
+  for (int round = 0; round < distance; ++round) {
+    for (int j = 0; j < players; ++j) {
+      const int i = (j + round * 7) % players;
+      presses.emplace_back(1000 + 100 * round + j % 3, player_key(i));
+    }
+  }
+  std::stable_sort(presses.begin(), presses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [ms, key] : presses) script += std::to_string(ms) + " " + key + "\n";
+  return script + after;
+}
+
+// A --party sitting of a key script on a virtual clock, and what it showed:
+// the picture each race ended on, and every party view published.
+struct Sitting {
+  explicit Sitting(const std::string& script, const std::string& distance) {
+    options.data_dir = MARTELO_DATA_DIR;
+    options.gus.reset();
+    options.party = true;
+    options.record = false;
+    options.game_args = {"martelo", distance};
+    std::istringstream in(script);
+    const frontend::KeyScript keys = frontend::parse_key_script(in);
+    EXPECT_TRUE(keys.error.empty()) << keys.error;
+
+    frontend::Session session(options, clock);
+    session.machine().console.set_mirror(nullptr);
+    session.on_lobby([this](const std::string& line) { lobby += line; });
+    session.on_mode_set([this, &session](int old_mode, int new_mode) {
+      if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
+        race_end = frontend::still_of(session.machine().vga);
+      }
+    });
+    session.on_party_view([this](const PartyView& view) { views.push_back(view); });
+    frontend::ScriptFeed feed(keys.keys, clock, session.machine().keyboard);
+    session.machine().keyboard.set_feed(&feed);
+    status = session.play_sitting();
+    session.machine().keyboard.set_feed(nullptr);
+  }
+
+  std::vector<PartyView> replay_views() const {
+    std::vector<PartyView> replay;
+    for (const PartyView& v : views) {
+      if (v.stage == PartyStage::Replay) replay.push_back(v);
+    }
+    return replay;
+  }
+
+  frontend::Options options;
+  pc::VirtualClock clock;
+  int status = -1;
+  std::string lobby;
+  StillFrame race_end;
+  std::vector<PartyView> views;
+};
+
+struct ReplayCase {
+  int players;
+  int distance;
+};
+
+struct FinalPicture : ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(FinalPicture, IsTheRacesOwnPixelForPixel) {
+  const ReplayCase& c = GetParam();
+  // R well after the race; Esc long after the replay has played out.
+  const Sitting sitting(party_race(c.players, c.distance, "20000 R\n200000 <Esc>\n"), std::to_string(c.distance));
+  ASSERT_EQ(sitting.status, pc::exit_status::kOk);
+  ASSERT_EQ(sitting.race_end.pixels.size(), 320u * 200u);
+
+  const std::vector<PartyView> replay = sitting.replay_views();
+  ASSERT_GE(replay.size(), 2u);
+  const PartyView& last = replay.back();
+  ASSERT_NE(last.picture, nullptr);
+  EXPECT_TRUE(last.picture->pixels == sitting.race_end.pixels) << "the replay ends on another picture";
+  EXPECT_TRUE(last.picture->dac == sitting.race_end.dac) << "the replay ends in other colours";
+  EXPECT_NE(*replay.front().picture, sitting.race_end) << "the replay starts where the race ended";
+
+  // The last picture's clock is the last finisher's time.
+  int64_t last_finish_ms = -1;
+  for (const frontend::PartyPlayer& p : last.players) last_finish_ms = std::max(last_finish_ms, p.finish_ms);
+  EXPECT_EQ(last.replay_clock_ms, last_finish_ms);
+  EXPECT_EQ(sitting.views.back().stage, PartyStage::Results);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, FinalPicture,
+                         ::testing::Values(ReplayCase{1, 5}, ReplayCase{4, 8}, ReplayCase{20, 6}),
+                         [](const auto& info) { return std::to_string(info.param.players) + "_players"; });
+
+TEST(ResultsReplay, PlaysTheLastSecondsSlowlyAndAKeyEndsIt) {
+  // 25 rounds of 100 ms: the race lasts 2.5 s from its title key, so its
+  // last 3 s are all of it. R at 10 s; L 2 s later (half a second of the
+  // race at a quarter of its speed) ends the replay and is not taken as
+  // the lobby's key; Esc then ends the sitting.
+  const Sitting sitting(party_race(2, 25, "10000 R\n12000 L\n13000 <Esc>\n"), "25");
+  ASSERT_EQ(sitting.status, pc::exit_status::kOk);
+  EXPECT_EQ(sitting.lobby.find("Starting with"), sitting.lobby.rfind("Starting with")) << sitting.lobby;
+  EXPECT_EQ(sitting.lobby.find("Party: press"), sitting.lobby.rfind("Party: press")) << "back in the lobby";
+
+  const std::vector<PartyView> replay = sitting.replay_views();
+  ASSERT_GE(replay.size(), 10u);
+  EXPECT_EQ(replay.front().replay_clock_ms, 0);
+  for (std::size_t i = 1; i < replay.size(); ++i) {
+    EXPECT_GT(replay[i].replay_clock_ms, replay[i - 1].replay_clock_ms) << "frame " << i;
+    ASSERT_NE(replay[i].picture, nullptr);
+    EXPECT_EQ(replay[i].prompt, frontend::kReplayPrompt);
+  }
+  // Ended early: about 2000 / 4 ms of the race shown, far from its 2.5 s.
+  EXPECT_LE(replay.back().replay_clock_ms, 2000 / frontend::kReplaySlowdown + 10);
+  EXPECT_GE(replay.back().replay_clock_ms, 2000 / frontend::kReplaySlowdown - 20);
+
+  // Then the results again, as they were.
+  const PartyView& after = sitting.views.back();
+  EXPECT_EQ(after.stage, PartyStage::Results);
+  EXPECT_EQ(after.prompt, "Enter: race again    R: replay    L: lobby    Esc: quit");
+  EXPECT_EQ(after.replay_clock_ms, -1);
+  EXPECT_EQ(after.picture, nullptr);
+}
+
+// The replay's own PC: a race it cannot be made to fit gives no pictures
+// rather than other ones.
+TEST(InstantReplay, ARecordTheGameDoesNotRepeatGivesNothing) {
+  party::RaceRecord race;
+  race.distance = 3;
+  race.complete = true;
+  party::RunnerRecord runner;
+  runner.code = 'a';
+  runner.hits_ms = {100, 200, 300};
+  runner.finish_ms = 300;
+  runner.place = 1;
+  race.runners.push_back(runner);
+  frontend::ReplayRace replay{{"martelo", "3"}, MARTELO_DATA_DIR, frontend::replay_setup(race), race};
+
+  const auto frames = frontend::run_instant_replay(replay);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().race_ms, 300);
+
+  replay.game_args = {"martelo", "4"};  // the game counts to 4: nobody finishes
+  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
+  replay.game_args = {"martelo", "3"};
+  replay.setup[3] = {'b', false};  // the game's runner has another key
+  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
+  replay.race.complete = false;  // the race did not end
+  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
+}
+
+}  // namespace
