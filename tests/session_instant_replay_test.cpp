@@ -25,25 +25,31 @@ using frontend::StillFrame;
 // Player i's key: a, b, c ... t.
 std::string player_key(int i) { return std::string(1, static_cast<char>('a' + i)); }
 
-// A party of `players` joins and starts; the title key at 900 ms; then
-// `distance` rounds of one press each, 100 ms apart from 1000 ms. In a
-// round, players press on three different milliseconds and, on each, in
-// an order that turns from round to round, so that many finish on the same
-// millisecond in an order that is not the players'. Then `after`.
-std::string party_race(int players, int distance, const std::string& after) {
-  std::string script;
-  for (int i = 0; i < players; ++i) script += "0 " + player_key(i) + "\n";
-  script += "0 <Enter>\n900 <Enter>\n";
+// A race of `players` from `start_ms`: the title key, then `distance`
+// rounds of one press each, 100 ms apart from 100 ms after it. In a round,
+// players press on three different milliseconds and, on each, in an order
+// that turns from round to round, so that many finish on the same
+// millisecond in an order that is not the players'.
+std::string race_keys(int players, int distance, int start_ms) {
+  std::string script = std::to_string(start_ms) + " <Enter>\n";
   std::vector<std::pair<int, std::string>> presses;
   for (int round = 0; round < distance; ++round) {
     for (int j = 0; j < players; ++j) {
       const int i = (j + round * 7) % players;
-      presses.emplace_back(1000 + 100 * round + j % 3, player_key(i));
+      presses.emplace_back(start_ms + 100 + 100 * round + j % 3, player_key(i));
     }
   }
   std::stable_sort(presses.begin(), presses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [ms, key] : presses) script += std::to_string(ms) + " " + key + "\n";
-  return script + after;
+  return script;
+}
+
+// A party of `players` joins and starts; its first race's title key at
+// 900 ms.
+std::string party_race(int players, int distance) {
+  std::string script;
+  for (int i = 0; i < players; ++i) script += "0 " + player_key(i) + "\n";
+  return script + "0 <Enter>\n" + race_keys(players, distance, 900);
 }
 
 // A --party sitting of a key script on a virtual clock, and what it showed:
@@ -64,7 +70,7 @@ struct Sitting {
     session.on_lobby([this](const std::string& line) { lobby += line; });
     session.on_mode_set([this, &session](int old_mode, int new_mode) {
       if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-        race_end = frontend::still_of(session.machine().vga);
+        race_ends.push_back(frontend::still_of(session.machine().vga));
       }
     });
     session.on_party_view([this](const PartyView& view) { views.push_back(view); });
@@ -86,7 +92,7 @@ struct Sitting {
   pc::VirtualClock clock;
   int status = -1;
   std::string lobby;
-  StillFrame race_end;
+  std::vector<StillFrame> race_ends;  // each race's last picture
   std::vector<PartyView> views;
 };
 
@@ -99,24 +105,42 @@ struct FinalPicture : ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(FinalPicture, IsTheRacesOwnPixelForPixel) {
   const ReplayCase& c = GetParam();
-  // R well after the race; Esc long after the replay has played out.
-  const Sitting sitting(party_race(c.players, c.distance, "20000 R\n200000 <Esc>\n"), std::to_string(c.distance));
+  // R well after the race; Enter runs the same race again (the replay left
+  // the game's globals as its own run had them), and R again. Esc long
+  // after the second replay has played out.
+  const std::string script = party_race(c.players, c.distance) + "20000 R\n60000 <Enter>\n" +
+                             race_keys(c.players, c.distance, 61000) + "80000 R\n200000 <Esc>\n";
+  const Sitting sitting(script, std::to_string(c.distance));
   ASSERT_EQ(sitting.status, pc::exit_status::kOk);
-  ASSERT_EQ(sitting.race_end.pixels.size(), 320u * 200u);
+  ASSERT_EQ(sitting.race_ends.size(), 2u);
+  ASSERT_EQ(sitting.race_ends[0].pixels.size(), 320u * 200u);
+  EXPECT_TRUE(sitting.race_ends[1] == sitting.race_ends[0]) << "the same keys ran another race after the replay";
 
+  // Each replay's views, and the last one's of each.
+  std::vector<PartyView> last;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < sitting.views.size(); ++i) {
+    const bool replay = sitting.views[i].stage == PartyStage::Replay;
+    if (replay) ++shown;
+    if (replay && (i + 1 == sitting.views.size() || sitting.views[i + 1].stage != PartyStage::Replay)) {
+      last.push_back(sitting.views[i]);
+    }
+  }
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_GE(shown, 4u);
+  for (std::size_t r = 0; r < last.size(); ++r) {
+    ASSERT_NE(last[r].picture, nullptr);
+    EXPECT_TRUE(last[r].picture->pixels == sitting.race_ends[r].pixels) << "replay " << r << ": another picture";
+    EXPECT_TRUE(last[r].picture->dac == sitting.race_ends[r].dac) << "replay " << r << ": other colours";
+    // The last picture's clock is the last finisher's time.
+    int64_t last_finish_ms = -1;
+    for (const frontend::PartyPlayer& p : last[r].players) last_finish_ms = std::max(last_finish_ms, p.finish_ms);
+    EXPECT_EQ(last[r].replay_clock_ms, last_finish_ms) << "replay " << r;
+  }
   const std::vector<PartyView> replay = sitting.replay_views();
-  ASSERT_GE(replay.size(), 2u);
-  const PartyView& last = replay.back();
-  ASSERT_NE(last.picture, nullptr);
-  EXPECT_TRUE(last.picture->pixels == sitting.race_end.pixels) << "the replay ends on another picture";
-  EXPECT_TRUE(last.picture->dac == sitting.race_end.dac) << "the replay ends in other colours";
-  EXPECT_NE(*replay.front().picture, sitting.race_end) << "the replay starts where the race ended";
-
-  // The last picture's clock is the last finisher's time.
-  int64_t last_finish_ms = -1;
-  for (const frontend::PartyPlayer& p : last.players) last_finish_ms = std::max(last_finish_ms, p.finish_ms);
-  EXPECT_EQ(last.replay_clock_ms, last_finish_ms);
+  EXPECT_NE(*replay.front().picture, sitting.race_ends[0]) << "the replay starts where the race ended";
   EXPECT_EQ(sitting.views.back().stage, PartyStage::Results);
+  EXPECT_EQ(sitting.views.back().race_number, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, FinalPicture,
@@ -128,7 +152,7 @@ TEST(ResultsReplay, PlaysTheLastSecondsSlowlyAndAKeyEndsIt) {
   // last 3 s are all of it. R at 10 s; L 2 s later (half a second of the
   // race at a quarter of its speed) ends the replay and is not taken as
   // the lobby's key; Esc then ends the sitting.
-  const Sitting sitting(party_race(2, 25, "10000 R\n12000 L\n13000 <Esc>\n"), "25");
+  const Sitting sitting(party_race(2, 25) + "10000 R\n12000 L\n13000 <Esc>\n", "25");
   ASSERT_EQ(sitting.status, pc::exit_status::kOk);
   EXPECT_EQ(sitting.lobby.find("Starting with"), sitting.lobby.rfind("Starting with")) << sitting.lobby;
   EXPECT_EQ(sitting.lobby.find("Party: press"), sitting.lobby.rfind("Party: press")) << "back in the lobby";
@@ -151,6 +175,50 @@ TEST(ResultsReplay, PlaysTheLastSecondsSlowlyAndAKeyEndsIt) {
   EXPECT_EQ(after.prompt, "Enter: race again    R: replay    L: lobby    Esc: quit");
   EXPECT_EQ(after.replay_clock_ms, -1);
   EXPECT_EQ(after.picture, nullptr);
+}
+
+// The playback alone, on a virtual clock: each picture at a quarter of the
+// race's speed, the last held a moment, then the view as it was; a
+// keyboard switched off (the window closed) ends it before any picture.
+TEST(ReplayPlayback, FollowsTheClockAtAQuarterSpeedAndGivesTheViewBack) {
+  std::vector<frontend::ReplayFrame> frames;
+  for (const int64_t ms : {100, 110, 150}) {
+    auto still = std::make_shared<StillFrame>();
+    still->pixels.assign(320 * 200, static_cast<uint8_t>(ms));
+    frames.push_back({ms, still});
+  }
+  for (const bool switched_off : {false, true}) {
+    pc::VirtualClock clock;
+    pc::Keyboard keyboard;
+    frontend::PartyWatch watch;
+    watch.update([](PartyView& view) {
+      view.stage = PartyStage::Results;
+      view.prompt = "results";
+    });
+    std::vector<std::pair<int64_t, PartyView>> told;
+    watch.on_view([&](const PartyView& view) { told.emplace_back(clock.now_us(), view); });
+    if (switched_off) keyboard.power_off(0);
+    const int64_t start_us = clock.now_us();
+
+    frontend::play_replay(frames, clock, keyboard, watch);
+
+    if (switched_off) {
+      EXPECT_TRUE(told.empty()) << "a picture shown";
+      EXPECT_EQ(clock.now_us(), start_us);
+      continue;
+    }
+    ASSERT_EQ(told.size(), frames.size() + 1);
+    EXPECT_EQ(told.back().second.stage, PartyStage::Results);
+    EXPECT_EQ(told.back().second.prompt, "results");
+    EXPECT_EQ(told.back().second.picture, nullptr);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(told[i].first - start_us, (frames[i].race_ms - 100) * 1000 * frontend::kReplaySlowdown);
+      EXPECT_EQ(told[i].second.stage, PartyStage::Replay);
+      EXPECT_EQ(told[i].second.picture, frames[i].picture);
+      EXPECT_EQ(told[i].second.replay_clock_ms, frames[i].race_ms);
+    }
+    EXPECT_EQ(told.back().first - told[frames.size() - 1].first, frontend::kReplayHoldUs);
+  }
 }
 
 // The replay's own PC: a race it cannot be made to fit gives no pictures
