@@ -25,8 +25,9 @@ using frontend::StillFrame;
 // Player i's key: a, b, c ... t.
 std::string player_key(int i) { return std::string(1, static_cast<char>('a' + i)); }
 
-// A race of `players` from `start_ms`: the title key, then `distance`
-// rounds of one press each, 100 ms apart from 100 ms after it. In a round,
+// A race of `players` from `start_ms`: the title's key, then, from 5 s
+// later (after any countdown on the title), `distance` rounds of one press
+// each, 100 ms apart. In a round,
 // players press on three different milliseconds and, on each, in an order
 // that turns from round to round, so that many finish on the same
 // millisecond in an order that is not the players'.
@@ -36,7 +37,7 @@ std::string race_keys(int players, int distance, int start_ms) {
   for (int round = 0; round < distance; ++round) {
     for (int j = 0; j < players; ++j) {
       const int i = (j + round * 7) % players;
-      presses.emplace_back(start_ms + 100 + 100 * round + j % 3, player_key(i));
+      presses.emplace_back(start_ms + 5000 + 100 * round + j % 3, player_key(i));
     }
   }
   std::stable_sort(presses.begin(), presses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -45,7 +46,8 @@ std::string race_keys(int players, int distance, int start_ms) {
 }
 
 // A party of `players` joins and starts; its first race's title key at
-// 900 ms.
+// 900 ms. (A script that ends at the results ends the sitting there, as if
+// the host had left.)
 std::string party_race(int players, int distance) {
   std::string script;
   for (int i = 0; i < players; ++i) script += "0 " + player_key(i) + "\n";
@@ -106,10 +108,9 @@ struct FinalPicture : ::testing::TestWithParam<ReplayCase> {};
 TEST_P(FinalPicture, IsTheRacesOwnPixelForPixel) {
   const ReplayCase& c = GetParam();
   // R well after the race; Enter runs the same race again (the replay left
-  // the game's globals as its own run had them), and R again. Esc long
-  // after the second replay has played out.
+  // the game's globals as its own run had them), and R again, played out.
   const std::string script = party_race(c.players, c.distance) + "20000 R\n60000 <Enter>\n" +
-                             race_keys(c.players, c.distance, 61000) + "80000 R\n200000 <Esc>\n";
+                             race_keys(c.players, c.distance, 61000) + "80000 R\n";
   const Sitting sitting(script, std::to_string(c.distance));
   ASSERT_EQ(sitting.status, pc::exit_status::kOk);
   ASSERT_EQ(sitting.race_ends.size(), 2u);
@@ -139,8 +140,7 @@ TEST_P(FinalPicture, IsTheRacesOwnPixelForPixel) {
   }
   const std::vector<PartyView> replay = sitting.replay_views();
   EXPECT_NE(*replay.front().picture, sitting.race_ends[0]) << "the replay starts where the race ended";
-  EXPECT_EQ(sitting.views.back().stage, PartyStage::Results);
-  EXPECT_EQ(sitting.views.back().race_number, 2);
+  EXPECT_EQ(last[1].race_number, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, FinalPicture,
@@ -148,33 +148,46 @@ INSTANTIATE_TEST_SUITE_P(Players, FinalPicture,
                          [](const auto& info) { return std::to_string(info.param.players) + "_players"; });
 
 TEST(ResultsReplay, PlaysTheLastSecondsSlowlyAndAKeyEndsIt) {
-  // 25 rounds of 100 ms: the race lasts 2.5 s from its title key, so its
-  // last 3 s are all of it. R at 10 s; L 2 s later (half a second of the
-  // race at a quarter of its speed) ends the replay and is not taken as
-  // the lobby's key; Esc then ends the sitting.
-  const Sitting sitting(party_race(2, 25) + "10000 R\n12000 L\n13000 <Esc>\n", "25");
+  // 40 rounds of 100 ms: the last finisher about 9 s after the title key.
+  // R at 30 s; L 2 s later (half a second of the race at a quarter of its speed)
+  // ends the replay and is not taken as the lobby's key.
+  const Sitting sitting(party_race(2, 40) + "30000 R\n32000 L\n", "40");
   ASSERT_EQ(sitting.status, pc::exit_status::kOk);
   EXPECT_EQ(sitting.lobby.find("Starting with"), sitting.lobby.rfind("Starting with")) << sitting.lobby;
   EXPECT_EQ(sitting.lobby.find("Party: press"), sitting.lobby.rfind("Party: press")) << "back in the lobby";
 
+  const auto first = std::find_if(sitting.views.begin(), sitting.views.end(),
+                                  [](const PartyView& v) { return v.stage == PartyStage::Replay; });
+  ASSERT_NE(first, sitting.views.end());
+  ASSERT_NE(first, sitting.views.begin());
+  const PartyView& before = *(first - 1);
+  ASSERT_EQ(before.stage, PartyStage::Results);
+  EXPECT_EQ(before.prompt, "Enter: race again    R: replay    L: lobby    Esc: quit");
+
+  // The last 3 s before the last finisher, frame after frame.
+  int64_t last_finish_ms = -1;
+  for (const frontend::PartyPlayer& p : before.players) last_finish_ms = std::max(last_finish_ms, p.finish_ms);
+  ASSERT_GT(last_finish_ms, 3000);
   const std::vector<PartyView> replay = sitting.replay_views();
   ASSERT_GE(replay.size(), 10u);
-  EXPECT_EQ(replay.front().replay_clock_ms, 0);
+  EXPECT_EQ(replay.front().replay_clock_ms, last_finish_ms - 3000);
   for (std::size_t i = 1; i < replay.size(); ++i) {
     EXPECT_GT(replay[i].replay_clock_ms, replay[i - 1].replay_clock_ms) << "frame " << i;
     ASSERT_NE(replay[i].picture, nullptr);
     EXPECT_EQ(replay[i].prompt, frontend::kReplayPrompt);
   }
-  // Ended early: about 2000 / 4 ms of the race shown, far from its 2.5 s.
-  EXPECT_LE(replay.back().replay_clock_ms, 2000 / frontend::kReplaySlowdown + 10);
-  EXPECT_GE(replay.back().replay_clock_ms, 2000 / frontend::kReplaySlowdown - 20);
+  // Ended early: about 2000 / 4 ms of the race shown, far from its 3 s.
+  const int64_t shown_ms = replay.back().replay_clock_ms - replay.front().replay_clock_ms;
+  EXPECT_LE(shown_ms, 2000 / frontend::kReplaySlowdown);
+  EXPECT_GE(shown_ms, 2000 / frontend::kReplaySlowdown - 20);
 
   // Then the results again, as they were.
-  const PartyView& after = sitting.views.back();
-  EXPECT_EQ(after.stage, PartyStage::Results);
-  EXPECT_EQ(after.prompt, "Enter: race again    R: replay    L: lobby    Esc: quit");
-  EXPECT_EQ(after.replay_clock_ms, -1);
-  EXPECT_EQ(after.picture, nullptr);
+  const auto after = first + static_cast<std::ptrdiff_t>(replay.size());
+  ASSERT_NE(after, sitting.views.end());
+  EXPECT_EQ(after->stage, before.stage);
+  EXPECT_EQ(after->prompt, before.prompt);
+  EXPECT_EQ(after->picture, before.picture);
+  EXPECT_EQ(after->replay_clock_ms, -1);
 }
 
 // The playback alone, on a virtual clock: each picture at a quarter of the
