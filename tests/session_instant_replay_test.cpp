@@ -22,8 +22,9 @@ using frontend::PartyStage;
 using frontend::PartyView;
 using frontend::StillFrame;
 
-// Player i's key: a, b, c ... t.
-std::string player_key(int i) { return std::string(1, static_cast<char>('a' + i)); }
+// Player i's key: a, then F11 (an extended key, typed as 0 and its code),
+// then c, d ... t.
+std::string player_key(int i) { return i == 1 ? "<F11>" : std::string(1, static_cast<char>('a' + i)); }
 
 // A race of `players` from `start_ms`: the title's key, then, from 5 s
 // later (after any countdown on the title), `distance` rounds of one press
