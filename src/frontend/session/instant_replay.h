@@ -49,7 +49,7 @@ struct ReplayFrame {
 
 struct ReplayShots {
   int64_t span_ms = 3000;  // how far back from the last hit
-  int64_t step_ms = 10;    // race time between two pictures
+  int64_t step_ms = 20;    // race time between two pictures (80 ms shown)
 };
 
 // Runs `race` again and returns its pictures over the last `shots.span_ms`

@@ -171,7 +171,6 @@ int Session::play() {
     view.prompt.clear();
   });
   last_race_.reset();
-  last_replay_.clear();
   const int status = run_game(machine_, options_.game_args);
   race_watch_->run_ended();
   if (const auto ended = reports_->race_ended()) {
@@ -229,13 +228,13 @@ Session::Next Session::host_wants_another_race() {
   }
 }
 
+// Run again at each R rather than kept: its pictures are megabytes, its run
+// a fraction of a second.
 void Session::replay_last_race() {
   if (!last_race_) return;
-  if (last_replay_.empty()) {
-    last_replay_ = run_instant_replay(
-        {options_.game_args, machine_.files.data_dir(), replay_setup(*last_race_), *last_race_});
-  }
-  play_replay(last_replay_, clock_, machine_.keyboard, *party_watch_);
+  const std::vector<ReplayFrame> frames = run_instant_replay(
+      {options_.game_args, machine_.files.data_dir(), replay_setup(*last_race_), *last_race_});
+  play_replay(frames, clock_, machine_.keyboard, *party_watch_);
 }
 
 Session::Next Session::race_of_sitting(int race_number, int& status) {

@@ -195,7 +195,6 @@ class Session {
   std::function<void(const std::string&)> lobby_shown_;
   std::unique_ptr<party::Roster> party_roster_;  // --party's players, for the session's life
   std::optional<party::RaceRecord> last_race_;   // the race the results are of
-  std::vector<ReplayFrame> last_replay_;         // its replay, once run
 };
 
 }  // namespace frontend
