@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -235,9 +236,53 @@ TEST(ReplayPlayback, FollowsTheClockAtAQuarterSpeedAndGivesTheViewBack) {
   }
 }
 
-// The replay's own PC: a race it cannot be made to fit gives no pictures
-// rather than other ones.
-TEST(InstantReplay, ARecordTheGameDoesNotRepeatGivesNothing) {
+// The replay's own PC from a record: one runner's race of 3 hits, then
+// the record or the game's arguments changed. A race it cannot be made to
+// fit gives no pictures rather than other ones.
+struct RecordCase {
+  const char* name;
+  std::function<void(frontend::ReplayRace& replay)> change;
+  int64_t last_ms;  // the last picture's clock; -1: no replay
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+const RecordCase kRecordCases[] = {
+    {"Finished", [](frontend::ReplayRace&) {}, 300},
+    {"StoppedByEsc",
+     [](frontend::ReplayRace& r) {
+       party::RunnerRecord& runner = r.race.runners[0];
+       runner.hits_ms.pop_back();
+       runner.finish_ms.reset();
+       runner.place = 0;
+       r.race.escaped = true;
+     },
+     200},
+    {"AFarFinishInTheGame",
+     [](frontend::ReplayRace& r) {
+       r.game_args = {"martelo", "4"};
+     },
+     -1},
+    {"AnotherKeyAtTheSetup",
+     [](frontend::ReplayRace& r) {
+       r.setup[3] = {'b', false};
+     },
+     -1},
+    {"ARaceThatDidNotEnd", [](frontend::ReplayRace& r) { r.race.complete = false; }, -1},
+    {"NoHit",
+     [](frontend::ReplayRace& r) {
+       party::RunnerRecord& runner = r.race.runners[0];
+       runner.hits_ms.clear();
+       runner.finish_ms.reset();
+       runner.place = 0;
+       r.race.escaped = true;
+     },
+     -1},
+};
+
+struct FromARecord : ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(FromARecord, ReplaysWhatTheGameRepeatsOnly) {
   party::RaceRecord race;
   race.distance = 3;
   race.complete = true;
@@ -248,18 +293,20 @@ TEST(InstantReplay, ARecordTheGameDoesNotRepeatGivesNothing) {
   runner.place = 1;
   race.runners.push_back(runner);
   frontend::ReplayRace replay{{"martelo", "3"}, MARTELO_DATA_DIR, frontend::replay_setup(race), race};
+  GetParam().change(replay);
 
-  const auto frames = frontend::run_instant_replay(replay);
+  const std::vector<frontend::ReplayFrame> frames = frontend::run_instant_replay(replay);
+  if (GetParam().last_ms < 0) {
+    EXPECT_TRUE(frames.empty());
+    return;
+  }
   ASSERT_FALSE(frames.empty());
-  EXPECT_EQ(frames.back().race_ms, 300);
-
-  replay.game_args = {"martelo", "4"};  // the game counts to 4: nobody finishes
-  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
-  replay.game_args = {"martelo", "3"};
-  replay.setup[3] = {'b', false};  // the game's runner has another key
-  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
-  replay.race.complete = false;  // the race did not end
-  EXPECT_TRUE(frontend::run_instant_replay(replay).empty());
+  EXPECT_EQ(frames.front().race_ms, 0);
+  EXPECT_EQ(frames.back().race_ms, GetParam().last_ms);
+  EXPECT_EQ(frames.size(), static_cast<std::size_t>(GetParam().last_ms / 20 + 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, FromARecord, ::testing::ValuesIn(kRecordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
