@@ -13,6 +13,7 @@
 
 #include "frontend/headless/key_script.h"
 #include "frontend/session/instant_replay.h"
+#include "frontend/session/party_moments.h"
 #include "frontend/session/replay_playback.h"
 #include "frontend/session/session.h"
 #include "pc/exit_status.h"
@@ -74,7 +75,7 @@ struct Sitting {
     session.on_lobby([this](const std::string& line) { lobby += line; });
     session.on_mode_set([this, &session](int old_mode, int new_mode) {
       if (old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
-        race_ends.push_back(frontend::still_of(session.machine().vga));
+        race_ends.push_back(*frontend::still_frame(session.machine().vga));
       }
     });
     session.on_party_view([this](const PartyView& view) { views.push_back(view); });

@@ -13,15 +13,15 @@
 
 namespace {
 
-// Two guests join (a, l) and race 3 hits; at the results L goes back to the
-// lobby, where a leaves and F11 joins; then a race of l and F11, and Esc.
+// Two guests join (a, l) and race 3 hits once the session's countdown on
+// the title is over; at the results L goes back to the lobby, where a leaves
+// and F11 joins; then a race of l and F11, and the keys end at its results.
 constexpr char kScript[] =
     "0 a\n0 l\n0 <Tab>\n0 <F2>\n0 A\n0 n\n0 a\n0 <Enter>\n0 <Enter>\n"
-    "1000 <Space>\n1100 a\n1150 l\n1200 a\n1250 l\n1300 a\n1350 l\n"
-    "3000 L\n"
-    "3000 a\n3000 <F11>\n3000 <Enter>\n"
-    "4000 <Space>\n4100 <F11>\n4150 l\n4200 <F11>\n4250 l\n4300 <F11>\n4350 l\n"
-    "6000 <Esc>\n";
+    "5100 a\n5150 l\n5200 a\n5250 l\n5300 a\n5350 l\n"
+    "7000 L\n"
+    "7000 a\n7000 <F11>\n7000 <Enter>\n"
+    "12100 <F11>\n12150 l\n12200 <F11>\n12250 l\n12300 <F11>\n12350 l\n";
 
 TEST(PartySittingInteractive, LobbyRaceBackToTheLobbyAndAgain) {
   frontend::Options options;

@@ -54,8 +54,8 @@ class Keyboard {
   // Ends the run at the game's next keyboard access (window closed), with
   // `status` and `reason` (said on standard error when not empty).
   void power_off(int status, std::string reason = {});
-  // Any thread: power_off() was called. For a host that watches the keys
-  // without reading them (a picture shown until a key comes).
+  // The machine has been switched off (see power_off): a pause of the
+  // host's own on the game's thread may end early.
   bool powered_off() const;
 
   // Game side: the BIOS services.

@@ -8,6 +8,7 @@
 #include "frontend/headless/key_script.h"
 #include "frontend/keys/stdin_keys.h"
 #include "frontend/keys/terminal_mode.h"
+#include "frontend/session/party_moments.h"
 #include "frontend/session/session.h"
 #include "pc/exit_status.h"
 
@@ -66,6 +67,15 @@ int run_headless(const Options& options, const SessionExtras& extras) {
   Session session(options, *clock, stdout, extras);
   // Headless, the lobby is told on standard output, where the console goes.
   session.on_lobby([](const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+  });
+  // And so are the party's moments: the countdown, the winner. The podium
+  // is on the console's copy in every frontend.
+  session.on_party_view([last = PartyView{}](const PartyView& view) mutable {
+    const std::string line = moment_line(last, view);
+    last = view;
+    if (line.empty()) return;
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
   });

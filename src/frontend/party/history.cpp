@@ -1,15 +1,11 @@
 #include "frontend/party/history.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "frontend/party/csv.h"
+#include "frontend/party/csv_file.h"
 
 namespace party {
 
@@ -77,21 +73,6 @@ std::string row_line(const HistoryRow& row) {
                    row.colour});
 }
 
-std::string system_error(const std::string& what, const std::filesystem::path& file) {
-  return "cannot " + what + " " + file.string() + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::filesystem::path default_history_file() {
@@ -126,31 +107,9 @@ std::vector<HistoryRow> history_rows(const RaceRecord& race, int race_number, co
 }
 
 std::string append_history(const std::filesystem::path& file, const std::vector<HistoryRow>& rows) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
-
-  const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return system_error("open", file);
-  std::string bytes;
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  char last = '\n';
-  if (size == 0) {
-    bytes = std::string(kHeader) + "\n";
-  } else if (size < 0 || ::pread(fd, &last, 1, size - 1) != 1) {
-    const std::string error = system_error("read", file);
-    ::close(fd);
-    return error;
-  }
-  // A line cut by a crash is left alone, ended, and skipped by the reader.
-  if (last != '\n') bytes += '\n';
-  for (const HistoryRow& row : rows) bytes += row_line(row) + "\n";
-  // One write for the race: its rows arrive together or, after a crash, in
-  // part at the end only.
-  const bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
-  const std::string error = ok ? "" : system_error("write", file);
-  if (::close(fd) != 0 && ok) return system_error("close", file);
-  return error;
+  std::vector<std::string> lines;
+  for (const HistoryRow& row : rows) lines.push_back(row_line(row));
+  return append_csv_lines(file, kHeader, lines);
 }
 
 std::vector<HistoryRow> read_history(const std::filesystem::path& file) {

@@ -1,11 +1,11 @@
 #include "frontend/session/instant_replay.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <limits>
 
 #include "frontend/party/setup_answers.h"
+#include "frontend/session/party_moments.h"
 #include "frontend/session/race_watch.h"
 #include "frontend/session/session.h"
 #include "pc/clock.h"
@@ -16,7 +16,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kScreenPixels = 320 * 200;
 constexpr uint8_t kEsc = 27;
 
 // One key press of the race, at its millisecond from the title key.
@@ -149,13 +148,6 @@ std::vector<party::PartyKey> replay_setup(const party::RaceRecord& race) {
   return party::setup_answers(guests, false);
 }
 
-StillFrame still_of(const pc::Vga& vga) {
-  StillFrame still;
-  still.pixels.assign(vga.window(), vga.window() + kScreenPixels);
-  still.dac = vga.dac();
-  return still;
-}
-
 std::vector<ReplayFrame> run_instant_replay(const ReplayRace& replay, ReplayShots shots) {
   if (!replayable(replay.race) || shots.step_ms <= 0 || shots.span_ms < 0) return {};
 
@@ -168,22 +160,19 @@ std::vector<ReplayFrame> run_instant_replay(const ReplayRace& replay, ReplayShot
   machine.environment.set("ULTRASND", std::nullopt);
 
   std::vector<ReplayFrame> frames;
-  const auto keep = [&frames](int64_t race_ms, StillFrame still) {
-    if (!frames.empty() && *frames.back().picture == still) {
-      frames.push_back({race_ms, frames.back().picture});
-    } else {
-      frames.push_back({race_ms, std::make_shared<const StillFrame>(std::move(still))});
-    }
+  const auto keep = [&frames](int64_t race_ms, std::shared_ptr<const StillFrame> still) {
+    if (!frames.empty() && *frames.back().picture == *still) still = frames.back().picture;
+    frames.push_back({race_ms, std::move(still)});
   };
   const std::vector<Press> presses = presses_of(replay.race);
   ReplayFeed feed(presses, replay.race.escaped, clock, machine.vga, shots,
-                  [&](int64_t race_ms) { keep(race_ms, still_of(machine.vga)); });
+                  [&](int64_t race_ms) { keep(race_ms, still_frame(machine.vga)); });
   // The picture the race ended on, as the game leaves graphics mode.
   bool ended = false;
   machine.vga.on_mode_set([&](int old_mode, int new_mode) {
     if (old_mode != pc::Vga::kGraphicsMode || new_mode == pc::Vga::kGraphicsMode || ended) return;
     ended = true;
-    keep(presses.back().ms, still_of(machine.vga));
+    keep(presses.back().ms, still_frame(machine.vga));
   });
   for (const party::PartyKey& key : replay.setup) machine.keyboard.push(key.key_code());
   machine.keyboard.set_feed(&feed);

@@ -23,10 +23,6 @@
 #include "frontend/party/roster.h"
 #include "frontend/view/party_view.h"
 
-namespace pc {
-class Vga;
-}
-
 namespace frontend {
 
 // What a race needs to be run again.
@@ -58,8 +54,5 @@ struct ReplayShots {
 // since the one before is the same object. Empty when there is nothing to
 // replay (no hit, a race that did not end) or the game could not run it.
 std::vector<ReplayFrame> run_instant_replay(const ReplayRace& race, ReplayShots shots = {});
-
-// What the VGA shows, as a picture to keep.
-StillFrame still_of(const pc::Vga& vga);
 
 }  // namespace frontend

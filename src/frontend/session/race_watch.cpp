@@ -27,13 +27,21 @@ void read_race_view(RacePhase phase, const pc::Keyboard& keyboard, RaceView& vie
 }
 
 RaceWatch::RaceWatch(pc::Machine& machine) : machine_(machine), view_(std::make_shared<const RaceView>()) {
-  machine_.keyboard.on_visit([this] { look(phase_for_mode(machine_.vga.mode())); });
+  machine_.keyboard.on_visit([this] {
+    const int mode = machine_.vga.mode();
+    if (mode == pc::Vga::kGraphicsMode && !at_title_) {
+      at_title_ = true;
+      if (title_) title_();
+    }
+    look(phase_for_mode(mode));
+  });
 }
 
 RaceWatch::~RaceWatch() { machine_.keyboard.on_visit(nullptr); }
 
 void RaceWatch::run_starting() {
   raced_ = false;
+  at_title_ = false;
   scratch_ = RaceView{};
   publish();
 }

@@ -46,17 +46,25 @@ class RaceWatch {
   // Set before the game runs.
   void on_view(std::function<void(const RaceView&)> listener);
 
+  // Told once a run, on the game's thread, when the game first comes to the
+  // keyboard in graphics mode: its title is up and it waits for the key that
+  // starts the race. Keys pushed here are the next it reads. Set before the
+  // game runs.
+  void on_title(std::function<void()> listener) { title_ = std::move(listener); }
+
  private:
   void look(RacePhase phase);
   void publish();
   RacePhase phase_for_mode(int mode);
 
   pc::Machine& machine_;
-  bool raced_ = false;  // this run has been in graphics mode
-  RaceView scratch_;    // game's thread: the next view, compared with the last
+  bool raced_ = false;     // this run has been in graphics mode
+  bool at_title_ = false;  // this run has come to the keyboard in graphics mode
+  RaceView scratch_;       // game's thread: the next view, compared with the last
   mutable std::mutex mutex_;
   std::shared_ptr<const RaceView> view_;
   std::vector<std::function<void(const RaceView&)>> listeners_;
+  std::function<void()> title_;
 };
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -10,7 +11,10 @@
 #include "frontend/keys/buzzer_codes.h"
 #include "frontend/party/roster.h"
 #include "frontend/session/audio_capture.h"
+#include "frontend/session/party_countdown.h"
 #include "frontend/session/party_lobby.h"
+#include "frontend/session/party_moments.h"
+#include "frontend/session/party_night.h"
 #include "frontend/session/party_players.h"
 #include "frontend/session/race_reports.h"
 #include "frontend/session/replay_playback.h"
@@ -28,6 +32,8 @@ constexpr auto kRecordInterval = std::chrono::milliseconds(10);
 // Under the results: shown by the frontends, and on the console's copy.
 constexpr char kAnotherRacePrompt[] = "Enter: race again    Esc: quit";
 constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    R: replay    L: lobby    Esc: quit";
+constexpr char kEndNightPrompt[] = "Esc again to end the night, any other key to stay";
+constexpr char kPodiumPrompt[] = "Any key: good night";
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 }  // namespace
@@ -77,7 +83,11 @@ struct Session::Recorder {
 };
 
 Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, SessionExtras extras)
-    : options_(options), clock_(clock), machine_(clock), extras_(std::move(extras)) {
+    : options_(options),
+      clock_(clock),
+      machine_(clock),
+      extras_(std::move(extras)),
+      night_(std::make_unique<PartyNight>()) {
   machine_.files.set_data_dir(options.data_dir.value_or(default_data_dir()));
   machine_.console.set_mirror_raw(options.cp437_output);
   // In real time nothing in the race changes without a key: its polls wait.
@@ -91,12 +101,10 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, Sessi
     view.party = options.party;
     view.tags = options.tags;
   });
-  // The game's own setup ends in its race: the party's stage follows.
-  race_watch_->on_view([this](const RaceView& race) {
-    if (race.phase != RacePhase::Race) return;
-    party_watch_->update([](PartyView& view) {
-      if (view.stage == PartyStage::Setup || view.stage == PartyStage::Countdown) view.stage = PartyStage::Race;
-    });
+  // In a party the session counts the race in on the title, and the race
+  // starts at its GO.
+  race_watch_->on_title([this] {
+    if (options_.party) run_countdown(machine_, *party_watch_);
   });
   reports_ = std::make_unique<RaceReports>(options, machine_, *race_watch_, extras_.draw_chart);
   buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
@@ -107,6 +115,7 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, Sessi
   }
   machine_.vga.on_mode_set([this](int old_mode, int new_mode) {
     race_watch_->mode_set(new_mode);
+    if (options_.party && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) show_winner();
     if (options_.screenshot_file && old_mode == pc::Vga::kGraphicsMode && new_mode != pc::Vga::kGraphicsMode) {
       screenshot_saved_ = save_screenshot(*options_.screenshot_file);
     }
@@ -166,6 +175,9 @@ int Session::play() {
   party_watch_->update([](PartyView& view) {
     ++view.race_number;
     if (view.party) view.stage = PartyStage::Setup;
+    view.countdown = 0;
+    view.winner.reset();
+    view.picture.reset();
     view.photo_finish.clear();
     view.standings.clear();
     view.prompt.clear();
@@ -174,13 +186,20 @@ int Session::play() {
   const int status = run_game(machine_, options_.game_args);
   race_watch_->run_ended();
   if (const auto ended = reports_->race_ended()) {
+    night_->race_ended(ended->race, reports_->sitting().races(), ended->report.chart);
     last_race_ = ended->race;
     party_watch_->update([&](PartyView& view) {
       if (!party_roster_) view.players = race_players(ended->race);
       add_results(view.players, ended->race, reports_->sitting().standings());
       view.photo_finish = text_lines(ended->report.photo_finish);
       view.standings = text_lines(ended->report.standings);
-      if (view.party) view.stage = PartyStage::Results;
+      if (!view.party) return;
+      view.stage = PartyStage::Results;
+      // The winner by the photo finish, with the picture kept for the banner.
+      view.winner.reset();
+      for (std::size_t i = 0; i < view.players.size(); ++i) {
+        if (view.players[i].place == 1) view.winner = static_cast<int>(i);
+      }
     });
   }
   return status;
@@ -194,8 +213,7 @@ Session::Next Session::host_wants_another_race() {
   pc::Keyboard& keyboard = machine_.keyboard;
   keyboard.discard_pending();
   const std::string prompt = options_.party ? kAnotherPartyRacePrompt : kAnotherRacePrompt;
-  machine_.console.mirror_only("\n" + prompt + "\n");
-  party_watch_->update([&prompt](PartyView& view) { view.prompt = prompt; });
+  show_prompt(prompt);
   try {
     for (;;) {
       switch (keyboard.read_key()) {
@@ -203,6 +221,11 @@ Session::Next Session::host_wants_another_race() {
           machine_.console.mirror_only("\n");
           return Next::Race;
         case kEsc:
+          // A party's night ends only when the host says so twice.
+          if (options_.party && !host_ends_night()) {
+            show_prompt(prompt);
+            break;
+          }
           machine_.console.mirror_only("\n");
           return Next::Quit;
         case 'r':
@@ -224,8 +247,20 @@ Session::Next Session::host_wants_another_race() {
       }
     }
   } catch (const pc::MachineHalt&) {
-    return Next::Quit;  // the window was closed, or the input ended
+    return Next::Gone;  // the window was closed, or the input ended
   }
+}
+
+void Session::show_prompt(const std::string& prompt) {
+  machine_.console.mirror_only("\n" + prompt + "\n");
+  party_watch_->update([&prompt](PartyView& view) { view.prompt = prompt; });
+}
+
+bool Session::host_ends_night() {
+  show_prompt(kEndNightPrompt);
+  const uint8_t key = machine_.keyboard.read_key();
+  if (key == 0) machine_.keyboard.read_key();  // an extended key: stays
+  return key == kEsc;
 }
 
 // Run again at each R rather than kept: its pictures are megabytes, its run
@@ -240,7 +275,7 @@ void Session::replay_last_race() {
 Session::Next Session::race_of_sitting(int race_number, int& status) {
   status = play();
   for (const auto& listener : race_listeners_) listener(race_number, status);
-  if (status != pc::exit_status::kOk) return Next::Quit;
+  if (status != pc::exit_status::kOk) return Next::Gone;
   return host_wants_another_race();
 }
 
@@ -267,7 +302,9 @@ int Session::play_party_sitting() {
     }
   };
   int race_number = 0;
-  for (;;) {
+  int status = pc::exit_status::kOk;
+  Next next = Next::Lobby;
+  while (next == Next::Lobby) {
     show(lobby_greeting());
     show_lobby(lobby);
     try {
@@ -275,19 +312,56 @@ int Session::play_party_sitting() {
         show(lobby_line(l, roster, o));
         show_lobby(l);
       });
-      if (!start) return pc::exit_status::kOk;
+      next = start ? Next::Race : Next::Quit;
     } catch (const pc::MachineHalt& halt) {
       if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
-      return halt.status;
+      status = halt.status;
+      next = Next::Gone;
     }
-    int status = pc::exit_status::kOk;
-    Next next = Next::Race;
     while (next == Next::Race) {
       answer_setup(machine_.keyboard, roster);
       next = race_of_sitting(++race_number, status);
     }
-    if (next == Next::Quit) return status;
   }
+  // The host's own ending after a race shows the night's podium; any other
+  // ending (the window closed, the input ended, a race that went wrong)
+  // still keeps the sitting's standings.
+  save_sitting();
+  if (next == Next::Quit && reports_->sitting().races() > 0) show_podium();
+  return status;
+}
+
+void Session::save_sitting() {
+  const std::string error = night_->save(reports_->history(), reports_->sitting().standings(), std::time(nullptr));
+  if (error.empty()) return;
+  machine_.host_report.say(error);
+  sitting_saved_ = false;
+}
+
+void Session::show_podium() {
+  party_watch_->update([this](PartyView& view) {
+    view.stage = PartyStage::Podium;
+    night_->fill(view, reports_->sitting().standings(), reports_->history());
+    view.prompt = kPodiumPrompt;
+  });
+  const auto view = party_watch_->view();
+  machine_.console.mirror_only(podium_text(*view) + "\n" + kPodiumPrompt + "\n");
+  machine_.keyboard.discard_pending();
+  try {
+    machine_.keyboard.read_key();
+  } catch (const pc::MachineHalt&) {
+    // The window was closed, or the input ended: the night is over all the same.
+  }
+}
+
+void Session::show_winner() {
+  const auto race = race_watch_->view();
+  party_watch_->update([&](PartyView& view) {
+    view.stage = PartyStage::Winner;
+    view.picture = still_frame(machine_.vga);
+    view.winner = winner_of(*race);
+    if (view.winner && *view.winner >= static_cast<int>(view.players.size())) view.winner.reset();
+  });
 }
 
 void Session::show_lobby(const party::Lobby& lobby) {
@@ -309,6 +383,8 @@ void Session::show_lobby(const party::Lobby& lobby) {
     if (const auto selected = lobby.selected()) view.selected = static_cast<int>(*selected);
     view.editing = lobby.editing();
     view.notice = lobby.refusal();
+    view.winner.reset();
+    view.picture.reset();
     view.photo_finish.clear();
     view.standings.clear();
     view.prompt.clear();
@@ -340,7 +416,7 @@ int Session::finish(int status) {
   }
   // A run that went well but lost what it was to save says so; another
   // ending keeps its own status, the message said the rest.
-  const bool saved = screenshot_saved_ && audio_saved_ && reports_->all_saved();
+  const bool saved = screenshot_saved_ && audio_saved_ && reports_->all_saved() && sitting_saved_;
   if (status == pc::exit_status::kOk && !saved) return pc::exit_status::kOutputNotSaved;
   return status;
 }

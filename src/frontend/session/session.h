@@ -29,6 +29,7 @@
 namespace frontend {
 
 class AudioCapture;
+class PartyNight;
 class RaceReports;
 }  // namespace frontend
 namespace party {
@@ -138,9 +139,14 @@ class Session {
   //
   // With --party the lobby comes first (see party_lobby.h): guests join
   // with their keys, Enter starts, and the game's own setup is typed for the
-  // host with the lobby's players; at the results, Enter races again with
-  // them, R replays the race's last seconds slowly (see instant_replay.h),
-  // L goes back to the lobby, Esc ends the sitting.
+  // host with the lobby's players; on the title the session counts the race
+  // in and presses the title's key (see party_countdown.h); when the race
+  // leaves graphics mode its last picture and winner are published. At the
+  // results, Enter races again with them, R replays the race's last
+  // seconds slowly (see instant_replay.h), L goes back to the lobby, Esc
+  // asks once more and a second Esc ends the night with its podium (see
+  // party_night.h) until a key. A sitting with a race behind it keeps its
+  // standings in sittings.csv however it ends.
   int play_sitting();
 
   // What the lobby shows, told on the game's thread after each key it took;
@@ -163,8 +169,16 @@ class Session {
 
  private:
   void keep_recording();
-  enum class Next { Race, Lobby, Quit };
+  // After a race: another, the lobby, the end the host asked for, or the
+  // end of a machine that stopped (the window closed, the input ended) or
+  // a race that went wrong.
+  enum class Next { Race, Lobby, Quit, Gone };
   Next host_wants_another_race();
+  // The session's line under the results, on the console's copy and in the
+  // party's view.
+  void show_prompt(const std::string& prompt);
+  // A party's Esc at the results asks again: true for a second Esc.
+  bool host_ends_night();
   // The party's R at the results: the last race again, slowly.
   void replay_last_race();
   // Plays race `race_number`, tells the listeners, then asks the host
@@ -173,6 +187,12 @@ class Session {
   int play_party_sitting();
   // Publishes the lobby as it stands after a key.
   void show_lobby(const party::Lobby& lobby);
+  // The race has left graphics mode: its last picture and its winner.
+  void show_winner();
+  // The end of a party's night, shown until a key.
+  void show_podium();
+  // Keeps the party's standings in sittings.csv.
+  void save_sitting();
 
   const Options& options_;
   pc::Clock& clock_;
@@ -189,12 +209,14 @@ class Session {
   int clock_listener_ = -1;
   bool screenshot_saved_ = true;  // the last attempt
   bool audio_saved_ = true;
+  bool sitting_saved_ = true;
   struct Recorder;
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<RaceReports> reports_;  // listens to the machine's keyboard: goes first
   std::function<void(const std::string&)> lobby_shown_;
   std::unique_ptr<party::Roster> party_roster_;  // --party's players, for the session's life
-  std::optional<party::RaceRecord> last_race_;   // the race the results are of
+  std::unique_ptr<PartyNight> night_;
+  std::optional<party::RaceRecord> last_race_;  // the race the results are of
 };
 
 }  // namespace frontend
