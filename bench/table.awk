@@ -91,6 +91,10 @@ END {
   # it is the two delays one after the other (not measured in one run).
   f = value["window" SUBSEP "key_to_frame_median_ms"]; q = value["window" SUBSEP "key_to_frame_p99_ms"]
   if (have(m) && have(f)) row("Phone press to frame, window (sum of the two)", sprintf("median %.1f ms, p99 %.1f ms", m / 1000 + f, p / 1000 + q), "< 16.7 ms", check(p / 1000 + q < 16.7))
+  # Measured whole: chromium's touch through the page, the server and the game to the window's frame.
+  m = value["phones" SUBSEP "phone_to_frame_median_ms"]; p = value["phones" SUBSEP "phone_to_frame_p99_ms"]
+  if (have(m)) row("Phone touch to frame, chromium and window (Xvfb)", sprintf("median %.1f ms, p99 %.1f ms", m, p), "p99 < 20 ms", check(p < 20))
+  else missing("Phone touch to frame, chromium and window (Xvfb)", "p99 < 20 ms", "no X server or chromium")
   c = get("BM_TwentyPhonesMashing", "server_cpu_percent"); g = get("BM_TwentyPhonesMashing", "rss_growth_mb")
   if (have(c)) row("20 phones mashing at 15/s, server CPU", sprintf("%.2f %% of a core (memory %+.1f MB)", c, g), "< 5 %", check(c < 5))
   else missing("20 phones mashing at 15/s, server CPU", "< 5 %", "benchmark did not run")

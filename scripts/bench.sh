@@ -45,6 +45,12 @@ else
   echo "Xvfb, xdotool or ImageMagick is missing (scripts/install-deps.sh installs them): the window's rows are skipped."
 fi
 
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && [ -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
+  echo "A phone's touch in chromium to the window's frame (about 40 s) ..."
+  node "$root/bench/phones/phone_to_frame.mjs" "$build" | tee "$out/phone-to-frame.txt" ||
+    echo "The phone's end-to-end measure failed: its row is skipped."
+fi
+
 if [ -x "$build/bench/martelo_bench_pads" ] && command -v Xvfb >/dev/null 2>&1; then
   echo "The window with virtual pads under Xvfb (about 30 s) ..."
   "$root/tests/sdl/in_xvfb.sh" "$build/bench/martelo_bench_pads" --benchmark_color=false \

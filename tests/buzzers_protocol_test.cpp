@@ -101,12 +101,24 @@ const MessageRow kMessageRows[] = {
     {"kind_not_string", R"({"t":1})", PhoneMessage::UnknownKind},
     {"array", R"(["press"])", PhoneMessage::UnknownKind},
     {"number", "42", PhoneMessage::UnknownKind},
+    {"join", R"({"t":"join","name":"Zoé"})", PhoneMessage::Join},
+    {"join_empty_name", R"({"t":"join","name":""})", PhoneMessage::Join},
+    {"join_no_name", R"({"t":"join"})", PhoneMessage::UnknownKind},
+    {"join_name_not_string", R"({"t":"join","name":7})", PhoneMessage::UnknownKind},
+    {"leave", R"({"t":"leave"})", PhoneMessage::Leave},
+    {"leave_extra", R"({"t":"leave","name":"x"})", PhoneMessage::UnknownKind},
 };
 
 class PhoneMessageTable : public testing::TestWithParam<MessageRow> {};
 
-TEST_P(PhoneMessageTable, IsTakenOnlyWhenAPress) {
+TEST_P(PhoneMessageTable, IsTakenOnlyWhenOfAKnownShape) {
   EXPECT_EQ(parse_phone_message(GetParam().text), GetParam().expected);
+}
+
+TEST(PhoneMessages, AJoinGivesItsName) {
+  std::string name;
+  EXPECT_EQ(parse_phone_message(R"({"name":"\u0401\u0436\u0438\u043a","t":"join"})", &name), PhoneMessage::Join);
+  EXPECT_EQ(name, "Ёжик");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PhoneMessageTable, testing::ValuesIn(kMessageRows),

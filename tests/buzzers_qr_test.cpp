@@ -1,5 +1,6 @@
 // The join QR code: decoded back by a reader (zbar), as the window's grid,
-// as the terminal's text and as the window's join card in the legend strip.
+// as the terminal's text and as the window's join card in the legend strip
+// and in the lobby.
 #include <gtest/gtest.h>
 #include <zbar.h>
 
@@ -9,6 +10,8 @@
 
 #include "frontend/buzzers/qr.h"
 #include "frontend/window/join_card.h"
+#include "frontend/window/legend_strip.h"
+#include "frontend/window/party_overlay.h"
 
 namespace frontend::buzzers {
 namespace {
@@ -132,6 +135,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JoinCardInStrip, testing::Values(Size{216, 720},
                          [](const testing::TestParamInfo<Size>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+// The lobby's card beside the guests' (no legend strip to show it) reads
+// back from the whole picture's place.
+TEST(JoinCardInLobby, ReadsBackFromThePicture) {
+  PartyView party;
+  party.party = true;
+  party.stage = PartyStage::Lobby;
+  party.players.resize(20);
+  const JoinCard card = make_join_card(make_qr(kUrl), kUrl, "482915");
+  Canvas canvas({960, 720});
+  ASSERT_TRUE(compose_party_overlay(party, RaceView{}, canvas, &card));
+  std::vector<uint8_t> grey;
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 960; ++x) grey.push_back(static_cast<uint8_t>(canvas.at(x, y) >> 8 & 0xFF));
+  }
+  EXPECT_EQ(decode(grey, 960, 720), std::vector<std::string>{kUrl});
+}
+
+// The strip shows the card while no race is on, but for the lobby, which
+// shows it itself.
+TEST(JoinCardInLobby, LeftOutOfTheStripMeanwhile) {
+  LegendStrip strip;
+  strip.set_join_card(make_join_card(make_qr(kUrl), kUrl, "482915"));
+  const auto read_strip = [&strip](PartyStage stage) {
+    PartyView party;
+    party.party = true;
+    party.stage = stage;
+    strip.update(RaceView{}, party, {216, 720});
+    std::vector<uint8_t> grey;
+    for (int i = 0; i < 216 * 720; ++i) grey.push_back(static_cast<uint8_t>(strip.pixels()[i] & 0xFF));
+    return decode(grey, 216, 720);
+  };
+  EXPECT_EQ(read_strip(PartyStage::Setup), std::vector<std::string>{kUrl});
+  EXPECT_EQ(read_strip(PartyStage::Lobby), std::vector<std::string>{});
+  EXPECT_EQ(read_strip(PartyStage::Off), std::vector<std::string>{kUrl});
+}
 
 TEST(JoinQrCode, TooLongATextGivesNone) { EXPECT_EQ(make_qr(std::string(8000, 'x')).size, 0); }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 struct Rule {
   const char* folder;   // relative to the tree's root; checked with its sub-folders
-  const char* except;   // a sub-folder the rule leaves out, or ""
+  const char* except;   // sub-folders the rule leaves out ("a|b"), or ""
   const char* include;  // regular expression on what is included ("game/race/race.h", "SDL.h")
   const char* why;
 };
@@ -51,7 +52,8 @@ const Rule kRules[] = {
     {"src", "src/frontend/window/sdl", "SDL2?/|SDL[_.A-Za-z0-9]*\\.h", "SDL only in the window's platform layer"},
     {"src", "src/frontend/web", "emscripten", "Emscripten only in the page's folder"},
     {"src", "src/frontend/buzzers", "boost/", "Boost (Beast, Asio) only in the buzzers' server"},
-    {"src", "src/frontend/party", "cairo", "cairo only in the party's charts"},
+    {"src", "src/frontend/party|src/frontend/window", "cairo",
+     "cairo only in the party's charts and the window's words"},
 };
 // clang-format on
 
@@ -64,6 +66,17 @@ struct Offence {
 bool inside(const fs::path& file, const fs::path& folder) {
   const auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
   return end == folder.end();
+}
+
+// Whether `file` is in one of the folders of `except` ("a|b", relative to
+// `root`).
+bool excepted(const fs::path& file, const fs::path& root, std::string_view except) {
+  while (!except.empty()) {
+    const std::size_t bar = except.find('|');
+    if (inside(file, root / except.substr(0, bar))) return true;
+    except = bar == std::string_view::npos ? std::string_view{} : except.substr(bar + 1);
+  }
+  return false;
 }
 
 bool is_source(const fs::path& file) {
@@ -82,7 +95,7 @@ std::vector<Offence> check_tree(const fs::path& root) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file() || !is_source(entry.path())) continue;
-      if (*rule.except != '\0' && inside(entry.path(), root / rule.except)) continue;
+      if (excepted(entry.path(), root, rule.except)) continue;
       files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -127,15 +140,22 @@ TEST(LayerIncludes, FindsPlantedOffencesByFileAndLine) {
   plant("src/frontend/party/chart.cpp", "#include <cairo.h>\n#include \"frontend/session/options.h\"\n");
   plant("src/frontend/window/sdl/video.cpp", "#include <SDL.h>\n#include \"frontend/window/held_output.h\"\n");
   plant("src/frontend/window/strip.cpp", "#include \"frontend/session/session.h\"\n#include <SDL2/SDL.h>\n");
-  plant("src/frontend/terminal/main.cpp", "#include <boost/asio.hpp>\n#include \"frontend/web/dom_keys.h\"\n");
+  plant("src/frontend/terminal/main.cpp",
+        "#include <boost/asio.hpp>\n#include \"frontend/web/dom_keys.h\"\n#include <cairo.h>\n");
+  plant("src/frontend/window/words.cpp", "#include <cairo.h>\n");
   plant("src/frontend/session/notes.txt", "#include \"frontend/terminal/terminal_frontend.h\"\n");
 
   std::vector<std::string> found;
   for (const Offence& o : check_tree(dir.path())) found.push_back(o.where);
   std::sort(found.begin(), found.end());
   const std::vector<std::string> expected = {
-      "src/frontend/party/chart.cpp:2",  "src/frontend/terminal/main.cpp:1", "src/frontend/terminal/main.cpp:2",
-      "src/frontend/window/strip.cpp:2", "src/game/race/race.cpp:2",         "src/pc/vga.cpp:3",
+      "src/frontend/party/chart.cpp:2",
+      "src/frontend/terminal/main.cpp:1",
+      "src/frontend/terminal/main.cpp:2",
+      "src/frontend/terminal/main.cpp:3",
+      "src/frontend/window/strip.cpp:2",
+      "src/game/race/race.cpp:2",
+      "src/pc/vga.cpp:3",
   };
   EXPECT_EQ(found, expected);
 }

@@ -139,7 +139,9 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     const shot = PNG.sync.read(await page.screenshot());
     // Inside the picture's edges, where each of its pixels is a whole block.
     const inner = { x: Math.ceil(box.x) + 1, y: Math.ceil(box.y) + 1, w: Math.floor(box.width) - 2, h: Math.floor(box.height) - 2 };
-    const button = await page.locator("#toolbar").boundingBox();
+    // The toolbar, to whole pixels: its edges may fall inside one.
+    const bar = await page.locator("#toolbar").boundingBox();
+    const button = { x: Math.floor(bar.x), y: Math.floor(bar.y), width: Math.ceil(bar.width) + 1, height: Math.ceil(bar.height) + 1 };
     const seen = colourShares(shot, inner, button);
     const wanted = colourShares(native.png);
     for (const [colour, share] of wanted) {
@@ -169,7 +171,8 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
       if (p !== "a") await page.waitForTimeout(FINISH_GAP_MS);
     }
     await waitForText(page, /R\u00e9sultat:/, "the results");
-    await waitForText(page, /Enter: race again/, "the host's choice");
+    await waitInPage(page, () => /Enter: race again/.test(document.getElementById("prompt").innerText),
+      "the host's choice beside the results");
     const rows = (await screenText(page)).split("\n");
     assert.equal(rows[0], "R\u00e9sultat:");
     const places = [];
@@ -185,13 +188,21 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     }
     assert.deepEqual(places, [4, 3, 2, 1], "the rows are in player order (a, s, k, l)");
     assert.ok(times[3] < times[2] && times[2] < times[1] && times[1] < times[0], `times ${times}`);
-    // Then the photo finish by key, to the millisecond, with the standings.
-    assert.match(rows[7], /^Photo finish, race 1, \d+ hits: +Standings after 1 race:$/);
+    assert.equal(rows.slice(6).join("").trim(), "", "nothing of the page's own below the game's table");
+    // Beside the table: the photo finish by key, to the millisecond, and the standings.
+    const photo = (await page.locator("#photo-finish").innerText()).split("\n");
+    const standings = (await page.locator("#standings").innerText()).split("\n");
+    assert.match(photo[0], /^Photo finish, race 1, \d+ hits:$/);
+    assert.match(standings[0], /^Standings after 1 race:$/);
     ["l", "k", "s", "a"].forEach((key, i) => {
-      const place = new RegExp(`^  ${i + 1}\\. ${key} +\\d+\\.\\d{3} s .* ${i + 1}\\. ${key} +\\d+ points?$`);
-      assert.match(rows[8 + i], place, `photo finish row ${i + 1}`);
+      assert.match(photo[1 + i], new RegExp(`^  ${i + 1}\\. ${key} +\\d+\\.\\d{3} s`), `photo finish row ${i + 1}`);
+      assert.match(standings[1 + i], new RegExp(`^  ${i + 1}\\. ${key} +\\d+ points?$`), `standings row ${i + 1}`);
     });
-    assert.equal(rows[13], "Enter: race again    Esc: quit", "the host's choice below the results");
+    assert.match(await page.locator("#prompt").innerText(), /^Enter: race again {4}Esc: quit/);
+    // The game's table and the panel side by side, neither over the other.
+    const canvas = await page.locator("#canvas").boundingBox();
+    const panel = await page.locator("#panel").boundingBox();
+    assert.ok(panel.x >= canvas.x + canvas.width - 1, `the panel (x ${panel.x}) beside the canvas (to ${canvas.x + canvas.width})`);
   });
 
   await t.test("Enter below the results races again", async () => {
@@ -214,7 +225,8 @@ test("a 4-player race typed in the page: the picture, the sound, the results, th
     await press(page, ["Space"]);
     await page.waitForTimeout(1000);
     await press(page, ["Escape"]); // the race stops early
-    await waitForText(page, /Esc: quit/, "the results of the stopped race");
+    await waitInPage(page, () => /Esc: quit/.test(document.getElementById("prompt").innerText),
+      "the results of the stopped race");
     await press(page, ["Escape"]);
     await waitInPage(page, () => /has ended/.test(document.getElementById("messages").innerText), "the end's note");
     await page.waitForTimeout(1100); // keys typed at once are not taken for the next sitting

@@ -8,12 +8,12 @@
 #include <future>
 #include <stdexcept>
 
-#include "frontend/keys/buzzer_codes.h"
 #include "frontend/buzzers/http_session.h"
 #include "frontend/buzzers/join_code.h"
 #include "frontend/buzzers/lan_address.h"
 #include "frontend/buzzers/phone_session.h"
 #include "frontend/buzzers/server_hub.h"
+#include "frontend/keys/buzzer_codes.h"
 #include "pc/keyboard.h"
 
 namespace frontend::buzzers {
@@ -21,9 +21,13 @@ namespace frontend::buzzers {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-BuzzerServer::Hub::Hub(ServerConfig config_in, pc::Keyboard& keyboard_in, CodePool& codes_in,
-                       PressListener listener_in)
-    : config(std::move(config_in)), keyboard(keyboard_in), codes(codes_in), listener(std::move(listener_in)) {}
+BuzzerServer::Hub::Hub(ServerConfig config_in, pc::Keyboard& keyboard_in, CodePool& codes_in, PressListener listener_in,
+                       PhoneDesk* desk_in)
+    : config(std::move(config_in)),
+      keyboard(keyboard_in),
+      codes(codes_in),
+      listener(std::move(listener_in)),
+      desk(desk_in) {}
 
 BuzzerServer::Hub::~Hub() {
   // The connections go while the io_context that their sockets belong to is there.
@@ -124,8 +128,19 @@ void BuzzerServer::Hub::admit(const std::shared_ptr<PhoneSession>& phone) {
     stats.connected = static_cast<int>(phones.size());
   }
   phone->admitted(*code);
+  if (desk) desk->arrived(*code, phone->token());
   phone->send(welcome_message(*buzzer_number(*code) + 1));
   if (const auto it = assignments.find(*code); it != assignments.end()) phone->send(it->second);
+  if (const std::string& state = state_of(*code); !state.empty()) phone->show(state);
+}
+
+const std::string& BuzzerServer::Hub::state_of(uint8_t code) const {
+  const auto it = states.players.find(code);
+  return it != states.players.end() ? it->second : states.others;
+}
+
+void BuzzerServer::Hub::wish(const PhoneSession& phone, std::string name, bool in) {
+  if (desk && phone.code()) desk->wish(*phone.code(), phone.token(), std::move(name), in);
 }
 
 std::map<uint8_t, std::shared_ptr<PhoneSession>>::iterator BuzzerServer::Hub::idle_phone() {
@@ -149,9 +164,10 @@ void BuzzerServer::Hub::leave(const PhoneSession& phone) {
   if (!code) return;
   const auto it = phones.find(*code);
   if (it == phones.end() || it->second.get() != &phone) return;  // replaced, or gone already
-  const std::shared_ptr<PhoneSession> keep = it->second;  // `phone` may be this last holder's
+  const std::shared_ptr<PhoneSession> keep = it->second;         // `phone` may be this last holder's
   phones.erase(it);
   codes.release("phone:" + phone.token());
+  if (desk) desk->gone(phone.token());
   std::lock_guard lock(stats_mutex);
   count_of(*code).connected = false;
   stats.connected = static_cast<int>(phones.size());
@@ -215,7 +231,8 @@ PhoneCount& BuzzerServer::Hub::count_of(uint8_t code) {
   return stats.phones.back();
 }
 
-BuzzerServer::BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener) {
+BuzzerServer::BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener,
+                           PhoneDesk* desk) {
   if (config.join_code.empty()) config.join_code = make_join_code();
   std::vector<LanInterface> others;
   if (config.public_host.empty()) {
@@ -223,7 +240,7 @@ BuzzerServer::BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool
     config.public_host = addresses.chosen;
     others = std::move(addresses.others);
   }
-  hub_ = std::make_unique<Hub>(std::move(config), keyboard, codes, std::move(listener));
+  hub_ = std::make_unique<Hub>(std::move(config), keyboard, codes, std::move(listener), desk);
   hub_->other_addresses = std::move(others);
   Hub& hub = *hub_;
   try {
@@ -286,6 +303,18 @@ void BuzzerServer::assign(uint8_t code, int player_number, Rgb colour) {
   net::post(hub.io, [&hub, code, message = player_message(player_number, colour)] {
     hub.assignments[code] = message;
     if (const auto it = hub.phones.find(code); it != hub.phones.end()) it->second->send(message);
+  });
+}
+
+void BuzzerServer::follow(PhoneStates states) {
+  Hub& hub = *hub_;
+  net::post(hub.io, [&hub, states = std::move(states)]() mutable {
+    for (const auto& [code, phone] : hub.phones) {
+      const auto now = states.players.find(code);
+      const std::string& next = now != states.players.end() ? now->second : states.others;
+      if (!next.empty() && next != hub.state_of(code)) phone->show(next);
+    }
+    hub.states = std::move(states);
   });
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/buzzers/lan_address.h"
+#include "frontend/buzzers/phone_follow.h"
 #include "frontend/buzzers/phone_protocol.h"
 
 namespace pc {
@@ -28,6 +29,7 @@ class Keyboard;
 namespace frontend::buzzers {
 
 class CodePool;
+class PhoneDesk;
 
 struct ServerConfig {
   std::string bind_address = "0.0.0.0";  // every interface; tests give 127.0.0.1
@@ -74,7 +76,10 @@ using PressListener = std::function<void(uint8_t code, std::chrono::steady_clock
 class BuzzerServer {
  public:
   // Listens at once; throws std::runtime_error if it cannot (port taken).
-  BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener = {});
+  // With `desk`, the phones' wishes to join a party's lobby and their links
+  // are told there.
+  BuzzerServer(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener = {},
+               PhoneDesk* desk = nullptr);
   ~BuzzerServer();  // stop()
   BuzzerServer(const BuzzerServer&) = delete;
   BuzzerServer& operator=(const BuzzerServer&) = delete;
@@ -91,6 +96,9 @@ class BuzzerServer {
   // Tells the phone holding `code` (now, or when it comes back) whose key it is.
   void assign(uint8_t code, int player_number, Rgb colour);
   void clear_assignments();
+  // Each phone's state from now on (see phone_follow.h): sent to those
+  // connected whose state changed, and to each phone that connects.
+  void follow(PhoneStates states);
 
   ServerStats stats() const;
   // Processor time the server's thread has used.

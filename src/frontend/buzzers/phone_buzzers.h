@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace frontend::buzzers {
 
 class PhoneBuzzers {
  public:
-  // Starts the server; throws std::runtime_error if it cannot listen.
-  PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes);
+  // Starts the server; throws std::runtime_error if it cannot listen. With
+  // `desk`, phones may join a party's lobby under their names.
+  PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PhoneDesk* desk = nullptr,
+               PressListener listener = {});
 
   // The address, the join code and the QR code, as text (UTF-8).
   void announce(std::FILE* out) const;
@@ -24,9 +27,10 @@ class PhoneBuzzers {
   const QrCode& qr() const { return qr_; }
 
   // The players' keys in player order, as the game keeps them: each key that
-  // is a buzzer's tells its phone the player's number and colour, and stays
-  // that buzzer's while the setup lasts.
-  void assign_players(const std::vector<uint8_t>& keys);
+  // is a buzzer's tells its phone the player's number and colour (`colour`
+  // of the player's number, as every screen shows it), and stays that
+  // buzzer's while the setup lasts.
+  void assign_players(const std::vector<uint8_t>& keys, const std::function<Rgb(int number)>& colour);
 
   BuzzerServer& server() { return *server_; }
 

@@ -80,10 +80,17 @@ JoinCheck check_join(std::string_view target, std::string_view join_code) {
   return check;
 }
 
-PhoneMessage parse_phone_message(std::string_view text) {
+PhoneMessage parse_phone_message(std::string_view text, std::string* name) {
   const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) return PhoneMessage::Malformed;
-  if (json.is_object() && json.size() == 1 && json.contains("t") && json["t"] == "press") return PhoneMessage::Press;
+  if (!json.is_object() || !json.contains("t")) return PhoneMessage::UnknownKind;
+  const auto& kind = json["t"];
+  if (json.size() == 1 && kind == "press") return PhoneMessage::Press;
+  if (json.size() == 1 && kind == "leave") return PhoneMessage::Leave;
+  if (json.size() == 2 && kind == "join" && json.contains("name") && json["name"].is_string()) {
+    if (name) *name = json["name"].get<std::string>();
+    return PhoneMessage::Join;
+  }
   return PhoneMessage::UnknownKind;
 }
 

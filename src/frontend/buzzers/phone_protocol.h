@@ -5,9 +5,13 @@
 // phone's storage) by which a phone that comes back gets its buzzer again.
 // Then, as text messages of JSON:
 //   phone -> program  {"t":"press"}                      the buzzer pressed
+//                     {"t":"join","name":"Zoé"}          in a party: let me in, under this name
+//                     {"t":"leave"}                      in a party: let me out
 //   program -> phone  {"t":"welcome","buzzer":N}         connected, buzzer N (1-based)
 //                     {"t":"player","number":P,"colour":"#rrggbb"}
 //                                                        it is player P's key
+//                     {"t":"state",...}                  where the game is, for this phone
+//                                                        (see phone_follow.h)
 // Anything else from a phone ends its connection, with one of the close
 // codes below and a reason it can show. A wrong join code, and a wait after
 // too many, are said the same way (the WebSocket opened, then closed with
@@ -44,10 +48,10 @@ bool origin_allowed(const std::optional<std::string_view>& origin, std::string_v
 // True for a token a page may send: 16 to 64 of A-Z a-z 0-9 _ -.
 bool valid_token(std::string_view token);
 
-enum class PhoneMessage { Press, Malformed, UnknownKind };
+enum class PhoneMessage { Press, Join, Leave, Malformed, UnknownKind };
 
-// A text message from a phone.
-PhoneMessage parse_phone_message(std::string_view text);
+// A text message from a phone; a join's name (UTF-8, as sent) goes to `name`.
+PhoneMessage parse_phone_message(std::string_view text, std::string* name = nullptr);
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;

@@ -5,6 +5,7 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
+#include <utility>
 
 #include "frontend/buzzers/server_hub.h"
 
@@ -157,13 +158,20 @@ void PhoneSession::take_message() {
     close(close_code::kUnsupported, "binary messages are not taken");
     return;
   }
-  switch (parse_phone_message(beast::buffers_to_string(buffer_.data()))) {
+  std::string name;
+  const PhoneMessage kind = parse_phone_message(beast::buffers_to_string(buffer_.data()), &name);
+  switch (kind) {
     case PhoneMessage::Press:
       if (presses_.allow(arrived)) {
         hub_.press(*code_, arrived);
       } else {
         hub_.drop(*code_);
       }
+      return;
+    case PhoneMessage::Join:
+    case PhoneMessage::Leave:
+      // A wish wakes the lobby with the phone's key: as dear as a press.
+      if (presses_.allow(arrived)) hub_.wish(*this, std::move(name), kind == PhoneMessage::Join);
       return;
     case PhoneMessage::Malformed:
       hub_.count_disconnected();
@@ -177,15 +185,23 @@ void PhoneSession::take_message() {
 }
 
 void PhoneSession::send(std::string message) {
-  // Only a welcome and a player's number ever go out, a handful in all; a
-  // phone that reads none of them still cannot make the queue grow far.
+  // Only a welcome and a player's number go out this way, a handful in all
+  // (states wait apart, the latest alone); a phone that reads none of them
+  // still cannot make the queue grow far.
   constexpr std::size_t kMaxQueued = 8;
   if (closing_ || outbox_.size() >= kMaxQueued) return;
   outbox_.push_back(std::move(message));
   if (!writing_) write_next();
 }
 
+void PhoneSession::show(std::string state) {
+  if (closing_) return;
+  state_ = std::move(state);
+  if (!writing_) write_next();
+}
+
 void PhoneSession::write_next() {
+  if (outbox_.empty() && !state_.empty() && !closing_) outbox_.push_back(std::exchange(state_, std::string()));
   if (outbox_.empty() || closing_) {
     writing_ = false;
     if (closing_ && !close_sent_) close(close_reason_.code, std::string(close_reason_.reason.c_str()));

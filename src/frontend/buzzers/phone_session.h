@@ -34,6 +34,9 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   void admitted(uint8_t code);
 
   void send(std::string message);
+  // The phone's state (see phone_follow.h): only the latest waits to be
+  // sent, after the messages queued before it.
+  void show(std::string state);
   // Closes with a code and reason; nothing more it sends is read.
   void close(uint16_t code, std::string reason);
 
@@ -68,6 +71,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   uint64_t messages_at_watch_ = 0;
   bool unfinished_at_watch_ = false;
   std::deque<std::string> outbox_;
+  std::string state_;  // waiting to be sent: taken into the outbox when it is empty
   bool writing_ = false;
   bool closing_ = false;  // asked; the close goes once no write is under way
   bool close_sent_ = false;

@@ -17,6 +17,7 @@
 #include "frontend/buzzers/buzzer_server.h"
 #include "frontend/buzzers/code_pool.h"
 #include "frontend/buzzers/join_guard.h"
+#include "frontend/buzzers/phone_desk.h"
 
 namespace frontend::buzzers {
 
@@ -38,7 +39,7 @@ constexpr int kMaxPhoneSockets = 48;
 constexpr int kMaxRefusedSockets = 8;
 
 struct BuzzerServer::Hub {
-  Hub(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener);
+  Hub(ServerConfig config, pc::Keyboard& keyboard, CodePool& codes, PressListener listener, PhoneDesk* desk);
   ~Hub();
 
   void accept();
@@ -56,6 +57,10 @@ struct BuzzerServer::Hub {
   // A phone's connection has ended.
   void leave(const PhoneSession& phone);
   void press(uint8_t code, std::chrono::steady_clock::time_point arrived);
+  // A phone asks to join the party's lobby under `name`, or to leave it.
+  void wish(const PhoneSession& phone, std::string name, bool in);
+  // The state the phone holding `code` is to show now (empty: none).
+  const std::string& state_of(uint8_t code) const;
   void drop(uint8_t code);
   void count_refused_join();
   void count_refused_origin();
@@ -71,6 +76,7 @@ struct BuzzerServer::Hub {
   pc::Keyboard& keyboard;
   CodePool& codes;
   PressListener listener;
+  PhoneDesk* desk;
 
   mutable std::mutex stats_mutex;
   ServerStats stats;
@@ -79,6 +85,7 @@ struct BuzzerServer::Hub {
   std::atomic<int> open_sockets = 0;
   JoinGuard join_guard;
   std::map<uint8_t, std::string> assignments;               // code -> its "player" message
+  PhoneStates states;                                       // what each phone shows
   std::map<uint8_t, std::shared_ptr<PhoneSession>> phones;  // connected, by code
   std::set<HttpSession*> pages;                             // connections still speaking HTTP
   uint64_t page_serials = 0;

@@ -112,6 +112,12 @@ std::string append_history(const std::filesystem::path& file, const std::vector<
   return append_csv_lines(file, kHeader, lines);
 }
 
+std::string history_text(const std::vector<HistoryRow>& rows) {
+  std::string text = std::string(kHeader) + "\n";
+  for (const HistoryRow& row : rows) text += row_line(row) + "\n";
+  return text;
+}
+
 std::vector<HistoryRow> read_history(const std::filesystem::path& file) {
   std::vector<HistoryRow> rows;
   std::ifstream in(file, std::ios::binary);

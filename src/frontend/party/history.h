@@ -50,6 +50,10 @@ std::vector<HistoryRow> history_rows(const RaceRecord& race, int race_number, co
 // when missing. Returns an error message, empty on success.
 std::string append_history(const std::filesystem::path& file, const std::vector<HistoryRow>& rows);
 
+// The rows as a whole history file holds them: the header line, then one
+// line a row.
+std::string history_text(const std::vector<HistoryRow>& rows);
+
 // Every whole row of the file, in order; a missing file has none.
 std::vector<HistoryRow> read_history(const std::filesystem::path& file);
 

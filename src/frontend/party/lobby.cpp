@@ -43,12 +43,16 @@ Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
     return Outcome::Editing;
   }
 
+  return pressed(key, origin, token);
+}
+
+Lobby::Outcome Lobby::pressed(PartyKey key, Origin origin, std::string_view token) {
+  const std::optional<std::size_t> leaving = roster_.find(key.code);
   switch (roster_.press(key, origin, token)) {
     case Roster::Press::Joined:
       return Outcome::Joined;
     case Roster::Press::Left:
-      // The choice stays on a card that is still there.
-      if (selected_ && *selected_ >= roster_.size()) selected_.reset();
+      forget(*leaving);
       return Outcome::Left;
     case Roster::Press::Full:
       refusal_ = "The party is full: twenty players at most";
@@ -66,14 +70,45 @@ Lobby::Outcome Lobby::key(PartyKey key, Origin origin, std::string_view token) {
   return Outcome::Nothing;
 }
 
+void Lobby::forget(std::size_t index) {
+  named_.reset();
+  if (!selected_) return;
+  if (*selected_ == index) {
+    // The card chosen, or being renamed, has gone.
+    selected_.reset();
+    editing_.reset();
+  } else if (*selected_ > index) {
+    --*selected_;
+  }
+}
+
+Lobby::Outcome Lobby::phone(PartyKey key, std::string_view token, std::string_view name, bool in) {
+  refusal_.clear();
+  const std::optional<std::size_t> index = roster_.find(key.code);
+  if (!in) return index ? pressed(key, Origin::Phone, token) : Outcome::Nothing;
+  if (!index) {
+    const Outcome joined = pressed(key, Origin::Phone, token);
+    if (joined == Outcome::Joined && !clean_name(name).empty()) roster_.rename(roster_.size() - 1, name);
+    return joined;
+  }
+  const Guest& guest = roster_.guests()[*index];
+  const std::string cleaned = clean_name(name);
+  if (guest.token != token || cleaned.empty() || (guest.named && guest.name == cleaned)) return Outcome::Nothing;
+  roster_.rename(*index, cleaned);
+  named_ = index;
+  return Outcome::Renamed;
+}
+
 Lobby::Outcome Lobby::edit(PartyKey key) {
   if (key == kEnter) {
     roster_.rename(*selected_, *editing_);
     editing_.reset();
+    named_ = selected_;
     return Outcome::Renamed;
   }
   if (key == kEsc) {
     editing_.reset();
+    named_ = selected_;
     return Outcome::Renamed;
   }
   if (key == kBackspace) {

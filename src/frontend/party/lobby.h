@@ -34,8 +34,15 @@ class Lobby {
 
   Outcome key(PartyKey key, Origin origin = Origin::Keyboard, std::string_view token = {});
 
+  // A phone's wish, on its key: to be in (joining under `name`, or getting
+  // its guest back by `token`; renamed when in already) or out (leaving).
+  // A phone's presses never join or leave by themselves: the page asks.
+  Outcome phone(PartyKey key, std::string_view token, std::string_view name, bool in);
+
   // The card the host has chosen, if any.
   std::optional<std::size_t> selected() const { return selected_; }
+  // The card the last rename named (the host's, or a phone's own).
+  std::optional<std::size_t> named() const { return named_; }
   // While renaming, the name as typed so far (UTF-8).
   std::optional<std::string> editing() const { return editing_; }
   // Why the last key was refused, for the screen: "Esc is the race's stop key".
@@ -43,9 +50,13 @@ class Lobby {
 
  private:
   Outcome edit(PartyKey key);
+  Outcome pressed(PartyKey key, Origin origin, std::string_view token);
+  // The guest at `index` has left: the host's choice stays on its card.
+  void forget(std::size_t index);
 
   Roster& roster_;
   std::optional<std::size_t> selected_;
+  std::optional<std::size_t> named_;
   std::optional<std::string> editing_;
   std::string refusal_;
 };

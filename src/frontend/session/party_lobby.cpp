@@ -1,5 +1,6 @@
 #include "frontend/session/party_lobby.h"
 
+#include "frontend/buzzers/phone_desk.h"
 #include "frontend/keys/key_names.h"
 #include "frontend/party/setup_answers.h"
 #include "pc/keyboard.h"
@@ -10,8 +11,7 @@ namespace {
 
 std::string card(const party::Roster& roster, std::size_t index) {
   const party::Guest& guest = roster.guests()[index];
-  return std::to_string(index + 1) + " " + guest.name + " (" + key_name(guest.key.key_code()) +
-         ")";
+  return std::to_string(index + 1) + " " + guest.name + " (" + key_name(guest.key.key_code()) + ")";
 }
 
 std::string count(const party::Roster& roster) {
@@ -26,11 +26,45 @@ void preset_names(party::Roster& roster, const Options& options) {
   }
 }
 
-bool run_lobby(pc::Keyboard& keyboard, party::Lobby& lobby, const LobbyShown& shown) {
+namespace {
+
+party::Lobby::Outcome take_wish(party::Lobby& lobby, const buzzers::PhoneWish& wish) {
+  return lobby.phone(party::PartyKey{wish.code, true}, wish.token, wish.name, wish.in);
+}
+
+// The phones' wishes are taken only while the lobby reads keys.
+class OpenDesk {
+ public:
+  explicit OpenDesk(buzzers::PhoneDesk* desk) : desk_(desk) {}
+  ~OpenDesk() {
+    if (desk_) desk_->close();
+  }
+  OpenDesk(const OpenDesk&) = delete;
+  OpenDesk& operator=(const OpenDesk&) = delete;
+
+ private:
+  buzzers::PhoneDesk* desk_;
+};
+
+}  // namespace
+
+bool run_lobby(pc::Keyboard& keyboard, party::Lobby& lobby, const LobbyShown& shown, buzzers::PhoneDesk* phones) {
+  const OpenDesk open(phones);
+  if (phones) {
+    for (const buzzers::PhoneWish& wish : phones->open()) {
+      const party::Lobby::Outcome outcome = take_wish(lobby, wish);
+      if (shown && outcome != party::Lobby::Outcome::Nothing) shown(lobby, outcome);
+    }
+  }
   for (;;) {
     party::PartyKey key{keyboard.read_key(), false};
     if (key.code == 0) key = {keyboard.read_key(), true};
-    const party::Lobby::Outcome outcome = lobby.key(key);
+    party::Lobby::Outcome outcome = party::Lobby::Outcome::Nothing;
+    if (phones && key.extended && phones->is_phone(key.code)) {
+      if (const auto wish = phones->wish_of(key.code)) outcome = take_wish(lobby, *wish);
+    } else {
+      outcome = lobby.key(key);
+    }
     if (shown) shown(lobby, outcome);
     if (outcome == party::Lobby::Outcome::Start) return true;
     if (outcome == party::Lobby::Outcome::Quit) return false;
@@ -60,7 +94,8 @@ std::string lobby_line(const party::Lobby& lobby, const party::Roster& roster, p
     case Outcome::Selected:
       return "Chosen: " + card(roster, *lobby.selected()) + "\n";
     case Outcome::Renamed:
-      return lobby.selected() ? "Named: " + card(roster, *lobby.selected()) + "\n" : std::string{};
+      return lobby.named() && *lobby.named() < roster.size() ? "Named: " + card(roster, *lobby.named()) + "\n"
+                                                             : std::string{};
     case Outcome::Start: {
       std::string line = "Starting with " + count(roster) + ":";
       for (std::size_t i = 0; i < roster.size(); ++i) line += (i ? ", " : " ") + card(roster, i);

@@ -15,6 +15,9 @@ class Keyboard;
 }
 
 namespace frontend {
+namespace buzzers {
+class PhoneDesk;
+}
 
 // Told after each key the lobby took, to show it.
 using LobbyShown = std::function<void(const party::Lobby& lobby, party::Lobby::Outcome outcome)>;
@@ -24,8 +27,11 @@ void preset_names(party::Roster& roster, const Options& options);
 
 // Reads keys until the host starts (true) or leaves with Esc (false). A
 // machine that stops meanwhile (keys ran out, window closed) throws
-// pc::MachineHalt, as in the game.
-bool run_lobby(pc::Keyboard& keyboard, party::Lobby& lobby, const LobbyShown& shown);
+// pc::MachineHalt, as in the game. With `phones`, a phone's key is its wish
+// there (to join under its name, or to leave), and the wishes made while
+// the lobby was closed are taken first.
+bool run_lobby(pc::Keyboard& keyboard, party::Lobby& lobby, const LobbyShown& shown,
+               buzzers::PhoneDesk* phones = nullptr);
 
 // Types the answers to the game's setup dialogue: the roster's guests, in
 // order, not saved.

@@ -22,13 +22,18 @@ PlayerOrigin origin_of(party::Origin origin) {
   return PlayerOrigin::Keyboard;
 }
 
+PhoneLink link_of(const party::Guest& guest, const PhoneOnLine& on_line) {
+  if (guest.origin != party::Origin::Phone) return PhoneLink::None;
+  return !on_line || on_line(guest.token) ? PhoneLink::Connected : PhoneLink::Away;
+}
+
 bool same_player(const PartyPlayer& player, const party::RunnerRecord& runner) {
   return runner.player != 0 ? player.id == runner.player : player.key_label == runner.key;
 }
 
 }  // namespace
 
-std::vector<PartyPlayer> roster_players(const party::Roster& roster) {
+std::vector<PartyPlayer> roster_players(const party::Roster& roster, const PhoneOnLine& on_line) {
   std::vector<PartyPlayer> players;
   int number = 0;
   for (const party::Guest& guest : roster.guests()) {
@@ -40,10 +45,18 @@ std::vector<PartyPlayer> roster_players(const party::Roster& roster) {
     p.rgb = rgb_of(party::palette_colour(guest.colour));
     p.key_label = key_name(guest.key.key_code());
     p.origin = origin_of(guest.origin);
-    p.phone = guest.origin == party::Origin::Phone ? PhoneLink::Connected : PhoneLink::None;
+    p.phone = link_of(guest, on_line);
     players.push_back(std::move(p));
   }
   return players;
+}
+
+void mark_phone_links(std::vector<PartyPlayer>& players, const party::Roster& roster, const PhoneOnLine& on_line) {
+  for (PartyPlayer& player : players) {
+    for (const party::Guest& guest : roster.guests()) {
+      if (guest.id == player.id) player.phone = link_of(guest, on_line);
+    }
+  }
 }
 
 std::vector<PartyPlayer> race_players(const party::RaceRecord& race) {

@@ -3,6 +3,7 @@
 // with each one's last place and standing once a race is over.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,15 @@ namespace frontend {
 
 uint32_t rgb_of(party::Colour colour);
 
-// The roster's guests in joining order, numbered from 1.
-std::vector<PartyPlayer> roster_players(const party::Roster& roster);
+// True while the phone of a token is on the line.
+using PhoneOnLine = std::function<bool(const std::string& token)>;
+
+// The roster's guests in joining order, numbered from 1; a phone's link by
+// `on_line` (without it, every phone is on the line).
+std::vector<PartyPlayer> roster_players(const party::Roster& roster, const PhoneOnLine& on_line = {});
+
+// The phone players' links as they are now, by the guests' ids.
+void mark_phone_links(std::vector<PartyPlayer>& players, const party::Roster& roster, const PhoneOnLine& on_line);
 
 // A plain sitting's runners, by the game's order and the palette's colours.
 std::vector<PartyPlayer> race_players(const party::RaceRecord& race);

@@ -43,6 +43,7 @@ std::optional<RaceReports::Ended> RaceReports::race_ended() {
   if (roster_) name_runners(race, *roster_);
   auto report = sitting_.race_ended(race);
   if (!report) return std::nullopt;
+  last_race_ = race;
   // A blank line parts it from the game's table.
   machine_.console.mirror_only("\n" + report->text);
   // Told as the machine tells its host: standard error, and the window's own line.

@@ -39,6 +39,8 @@ class RaceReports {
   };
   std::optional<Ended> race_ended();
   const party::Sitting& sitting() const { return sitting_; }
+  // The last race the sitting took (as race sitting().races()), if any.
+  const std::optional<party::RaceRecord>& last_race() const { return last_race_; }
   // The history file, if races are recorded.
   const std::optional<std::filesystem::path>& history() const { return history_; }
   // False once a race's history or chart could not be written.
@@ -53,6 +55,7 @@ class RaceReports {
   party::RaceRecorder recorder_;
   std::optional<std::filesystem::path> history_;
   party::Sitting sitting_;
+  std::optional<party::RaceRecord> last_race_;
   bool all_saved_ = true;
 };
 

@@ -8,6 +8,7 @@ namespace frontend {
 void read_race_view(RacePhase phase, const pc::Keyboard& keyboard, RaceView& view) {
   view.phase = phase;
   view.distance = race::DISTANCE;
+  view.runner_width = race::tx;
   view.runner_height = race::ty;
   view.lane_overlap = race::CHEVAUCHEMENT_Y;
   view.players.clear();

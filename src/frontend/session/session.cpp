@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frontend/buzzers/code_pool.h"
+#include "frontend/buzzers/phone_desk.h"
 #include "frontend/keys/buzzer_codes.h"
 #include "frontend/party/roster.h"
 #include "frontend/session/audio_capture.h"
@@ -108,6 +109,9 @@ Session::Session(const Options& options, pc::Clock& clock, std::FILE* out, Sessi
   });
   reports_ = std::make_unique<RaceReports>(options, machine_, *race_watch_, extras_.draw_chart);
   buzzer_codes_ = std::make_unique<buzzers::CodePool>(buzzers::kBuzzerCodes);
+  // A phone's wish wakes the lobby with the phone's own key.
+  phone_desk_ = std::make_unique<buzzers::PhoneDesk>(
+      [&keyboard = machine_.keyboard](uint8_t code) { keyboard.push(pc::KeyCode::extended(code)); });
   if (options.buzzers) {
     if (!extras_.start_phones)
       throw std::runtime_error("phones as buzzers need the native program (this build has no server)");
@@ -172,12 +176,13 @@ void Session::keep_recording() {
 int Session::play() {
   race_watch_->run_starting();
   reports_->race_starting();
-  party_watch_->update([](PartyView& view) {
+  party_watch_->update([this](PartyView& view) {
     ++view.race_number;
     if (view.party) view.stage = PartyStage::Setup;
     view.countdown = 0;
     view.winner.reset();
     view.picture.reset();
+    if (party_roster_) mark_phone_links(view.players, *party_roster_, phone_links());
     view.photo_finish.clear();
     view.standings.clear();
     view.prompt.clear();
@@ -190,6 +195,7 @@ int Session::play() {
     last_race_ = ended->race;
     party_watch_->update([&](PartyView& view) {
       if (!party_roster_) view.players = race_players(ended->race);
+      if (party_roster_) mark_phone_links(view.players, *party_roster_, phone_links());
       add_results(view.players, ended->race, reports_->sitting().standings());
       view.photo_finish = text_lines(ended->report.photo_finish);
       view.standings = text_lines(ended->report.standings);
@@ -308,10 +314,13 @@ int Session::play_party_sitting() {
     show(lobby_greeting());
     show_lobby(lobby);
     try {
-      const bool start = run_lobby(machine_.keyboard, lobby, [&](const party::Lobby& l, party::Lobby::Outcome o) {
-        show(lobby_line(l, roster, o));
-        show_lobby(l);
-      });
+      const bool start = run_lobby(
+          machine_.keyboard, lobby,
+          [&](const party::Lobby& l, party::Lobby::Outcome o) {
+            show(lobby_line(l, roster, o));
+            show_lobby(l);
+          },
+          phone_desk_.get());
       next = start ? Next::Race : Next::Quit;
     } catch (const pc::MachineHalt& halt) {
       if (!halt.reason.empty()) std::fprintf(stderr, "martelo: %s\n", halt.reason.c_str());
@@ -368,7 +377,7 @@ void Session::show_lobby(const party::Lobby& lobby) {
   party_watch_->update([&](PartyView& view) {
     view.stage = PartyStage::Lobby;
     // The standings carry over by player; the lobby shows them as they were.
-    std::vector<PartyPlayer> players = roster_players(*party_roster_);
+    std::vector<PartyPlayer> players = roster_players(*party_roster_, phone_links());
     for (PartyPlayer& p : players) {
       for (const PartyPlayer& before : view.players) {
         if (before.id != p.id) continue;
@@ -389,6 +398,11 @@ void Session::show_lobby(const party::Lobby& lobby) {
     view.standings.clear();
     view.prompt.clear();
   });
+}
+
+std::function<bool(const std::string&)> Session::phone_links() const {
+  if (!phones_) return {};
+  return [desk = phone_desk_.get()](const std::string& token) { return desk->connected(token); };
 }
 
 int Session::finish(int status) {

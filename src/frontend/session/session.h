@@ -40,6 +40,7 @@ namespace frontend {
 namespace buzzers {
 class CodePool;
 class PhoneBuzzers;
+class PhoneDesk;
 }  // namespace buzzers
 
 // Where the game's pictures and sounds are when --data is not given: the
@@ -89,6 +90,9 @@ class Session {
   pc::Gf1* card() { return card_.get(); }
   // The codes of every buzzer of the sitting, phones and gamepads alike.
   buzzers::CodePool& buzzer_codes() { return *buzzer_codes_; }
+  // What the phones ask of a --party's lobby (to join under a name, to
+  // leave) and which of them are on the line; the phones' server fills it.
+  buzzers::PhoneDesk& phone_desk() { return *phone_desk_; }
   // The phones' server (--buzzers), else null. Its address and QR code have
   // been written on the session's `out`.
   buzzers::PhoneBuzzers* phones() { return phones_.get(); }
@@ -153,6 +157,9 @@ class Session {
   // without it the lobby's lines go to the host (see tell_host).
   void on_lobby(std::function<void(const std::string& line)> shown) { lobby_shown_ = std::move(shown); }
 
+  // The races' records and the sitting's standings, as the reports took them.
+  const RaceReports& reports() const { return *reports_; }
+
   // A party's players, to name the runners of the races' records by (see
   // RaceReports::set_party); null for keys only. Must outlive the session.
   void set_party(const party::Roster* roster);
@@ -193,6 +200,8 @@ class Session {
   void show_podium();
   // Keeps the party's standings in sittings.csv.
   void save_sitting();
+  // Whether a phone's token is on the line, as the phones' server knows it.
+  std::function<bool(const std::string& token)> phone_links() const;
 
   const Options& options_;
   pc::Clock& clock_;
@@ -201,6 +210,7 @@ class Session {
   std::unique_ptr<RaceWatch> race_watch_;
   std::unique_ptr<PartyWatch> party_watch_;
   std::unique_ptr<buzzers::CodePool> buzzer_codes_;
+  std::unique_ptr<buzzers::PhoneDesk> phone_desk_;
   SessionExtras extras_;
   std::shared_ptr<buzzers::PhoneBuzzers> phones_;
   std::vector<std::function<void(int, int)>> mode_observers_;

@@ -30,6 +30,7 @@ struct RaceView {
   RacePhase phase = RacePhase::Setup;
   int distance = 0;                 // hits to the finish, as the game took it
   std::vector<PlayerView> players;  // in the game's order; none while the count is not a player count
+  int runner_width = 0;             // columns of a runner picture
   int runner_height = 0;            // rows of a runner picture (its lane)
   int lane_overlap = 0;             // rows by which adjacent lanes overlap
   friend bool operator==(const RaceView&, const RaceView&) = default;

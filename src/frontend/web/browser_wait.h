@@ -19,6 +19,20 @@ void tell_page_answered();
 // The game pauses: it may draw meanwhile (a fade).
 void tell_page_paused();
 
+// The party around the game changed: `json` is its view (party_json.h).
+void tell_page_party(const char* json);
+
+// The race changed: `json` is its view (party_json.h).
+void tell_page_race(const char* json);
+
+// The game leaves the race's picture for the text screen: the page draws
+// the picture as it stands now, the race's last one.
+void tell_page_race_over();
+
+// Gives the browser its turn until it has shown a frame (or, in a tab
+// that shows none, a short while).
+void wait_for_frame();
+
 // The game ended with `status`.
 void tell_page_game_ended(int status);
 

@@ -15,6 +15,7 @@
 #include "frontend/web/browser_wait.h"
 #include "frontend/web/card_stream.h"
 #include "frontend/web/dom_keys.h"
+#include "frontend/web/page_party.h"
 #include "frontend/web/screen_frame.h"
 #include "pc/cp437.h"
 #include "pc/exit_status.h"
@@ -32,12 +33,13 @@ constexpr int kEndGraceMs = 1000;
 
 // What the page runs: one session for the tab's life.
 struct Page {
-  explicit Page(const Options& options) : session(options, clock), machine(session.machine()) {
+  explicit Page(const Options& options) : session(options, clock), machine(session.machine()), party(session) {
     if (session.card() != nullptr) sound = std::make_unique<CardStream>(*session.card());
   }
   BrowserClock clock;
   Session session;
   pc::Machine& machine;
+  PageParty party;
   std::unique_ptr<CardStream> sound;
   BrowserFeed feed;
   KeyTranslator translator;
@@ -65,12 +67,15 @@ extern "C" {
 // the screen (the page's own commands), 0 for nothing.
 EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int state, int repeat) {
   if (the_page == nullptr) return 0;
-  const web::KeyDownResult result =
-      web::key_down(the_page->translator, {code, key, static_cast<uint8_t>(state), repeat != 0});
+  const web::KeyDownResult result = web::key_down(the_page->translator,
+                                                  {code, key, static_cast<uint8_t>(state), repeat != 0});
   switch (result.command) {
-    case WindowCommand::ToggleFullScreen: return -1;
-    case WindowCommand::SaveScreenshot: return -2;
-    case WindowCommand::None: break;
+    case WindowCommand::ToggleFullScreen:
+      return -1;
+    case WindowCommand::SaveScreenshot:
+      return -2;
+    case WindowCommand::None:
+      break;
   }
   int codes = 0;
   for (const pc::KeyCode key : result.codes) {
@@ -87,9 +92,12 @@ EMSCRIPTEN_KEEPALIVE int martelo_key(const char* code, const char* key, int stat
 EMSCRIPTEN_KEEPALIVE int martelo_frame() {
   if (the_page == nullptr) return 0;
   switch (the_page->frame.update(the_page->machine.vga, the_page->clock.now_us())) {
-    case ScreenChange::kNone: return 0;
-    case ScreenChange::kPicture: return 1;
-    case ScreenChange::kBlink: return 2;
+    case ScreenChange::kNone:
+      return 0;
+    case ScreenChange::kPicture:
+      return 1;
+    case ScreenChange::kBlink:
+      return 2;
   }
   return 0;
 }
@@ -120,6 +128,34 @@ EMSCRIPTEN_KEEPALIVE const char* martelo_text_row(int row) {
   if (the_page == nullptr || row < 0 || row >= pc::TextScreen::kRows) return "";
   the_page->text_row = pc::cp437_text_to_utf8(the_page->machine.vga.text().row_text(row));
   return the_page->text_row.c_str();
+}
+
+// The party view's picture (320 x 200 RGBA), null when it has none.
+EMSCRIPTEN_KEEPALIVE const uint8_t* martelo_party_picture() {
+  return the_page == nullptr ? nullptr : the_page->party.picture_rgba();
+}
+
+// The races of the page's sitting, as the history file keeps them (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* martelo_history_csv() {
+  return the_page == nullptr ? "" : the_page->party.history_csv().c_str();
+}
+
+// The last race's record (party_json.h), for its chart; "null" before one.
+EMSCRIPTEN_KEEPALIVE const char* martelo_last_race() {
+  return the_page == nullptr ? "null" : the_page->party.last_race_json().c_str();
+}
+
+// Gamepads as buzzers: a pad came (its code, -1 when every buzzer is
+// taken) or went; a button of the standard layout went down (1 when the
+// pad's buzzer was pressed) or up.
+EMSCRIPTEN_KEEPALIVE int martelo_pad_plugged(int index, const char* id) {
+  return the_page == nullptr ? -1 : the_page->party.pad_plugged(index, id);
+}
+EMSCRIPTEN_KEEPALIVE void martelo_pad_unplugged(int index) {
+  if (the_page != nullptr) the_page->party.pad_unplugged(index);
+}
+EMSCRIPTEN_KEEPALIVE int martelo_pad_button(int index, int button, int down) {
+  return the_page != nullptr && the_page->party.pad_button(index, button, down != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int martelo_graphics_mode() {

@@ -2,41 +2,40 @@
 
 #include <algorithm>
 
-#include "frontend/picture/font_8x16.h"
-#include "frontend/picture/glyph.h"
-#include "pc/cp437.h"
+#include "frontend/window/party_text.h"
 
 namespace frontend {
 
 namespace {
-// Light red on the strip's black: the PC's own colour for a warning, and
-// none of the legend's.
-constexpr int kLineColour = 12;
 
-// `text` in lines of `cols` characters at most, broken at spaces where it can.
-std::vector<std::string> wrap(const std::string& text, std::size_t cols) {
+// Light red: the PC's own colour for a warning, and none of the legend's.
+constexpr Pixel kLineColour = 0xFFFF5555;
+constexpr Pixel kBlack = 0xFF000000;
+
+// `text` in rows at most `width` wide, broken at spaces; a word wider than a
+// row is cut to fit.
+std::vector<std::string> wrap(const std::string& text, int width, const TextStyle& style) {
   std::vector<std::string> rows;
+  std::string row;
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = std::min(text.size(), start + cols);
-    if (end < text.size()) {
-      const std::size_t space = text.rfind(' ', end);
-      if (space != std::string::npos && space > start) end = space;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = row.empty() ? word : row + " " + word;
+    if (text_width(longer, style) <= width) {
+      row = longer;
+      continue;
     }
-    rows.push_back(text.substr(start, end - start));
-    start = end;
-    while (start < text.size() && text[start] == ' ') ++start;
+    if (!row.empty()) rows.push_back(row);
+    row = fit_text(word, width, style);
   }
+  if (!row.empty()) rows.push_back(row);
   return rows;
 }
 
-// On the strip's width blanked beforehand.
-void draw_row(const std::string& row, int top, Size size, Pixel* out) {
-  for (std::size_t c = 0; c < row.size(); ++c) {
-    draw_glyph(static_cast<uint8_t>(row[c]), static_cast<int>(c) * kGlyphWidth, top, 1, text_colour(kLineColour),
-               size.w, size.h, out);
-  }
-}
 }  // namespace
 
 void HostLines::add(const std::string& text) {
@@ -56,22 +55,24 @@ uint64_t HostLines::version() const {
   return version_;
 }
 
-void draw_host_lines(const std::vector<std::string>& lines, Size size, Pixel* out) {
-  const int cols = size.w / kGlyphWidth;
-  const int fit = size.h / 2 / kGlyphHeight;
-  if (cols <= 0 || fit <= 0) return;
+void draw_host_lines(const std::vector<std::string>& lines, Canvas& canvas, int px) {
+  const Size size = canvas.size();
+  const TextStyle style{px, kLineColour, false};
+  const int line = line_height(px);
+  const int fit = line > 0 ? size.h / 2 / line : 0;
+  if (size.w <= 0 || fit <= 0) return;
   std::vector<std::string> rows;
   for (const std::string& text : lines) {
-    for (std::string& row : wrap(pc::utf8_text_to_cp437(text), static_cast<std::size_t>(cols))) rows.push_back(row);
+    for (std::string& row : wrap(text, size.w, style)) rows.push_back(std::move(row));
   }
   if (rows.size() > static_cast<std::size_t>(fit)) rows.erase(rows.begin(), rows.end() - fit);
-  int top = size.h - static_cast<int>(rows.size()) * kGlyphHeight;
-  // The strip's width blanked under the lines, whatever the legend drew there.
-  std::fill(out + static_cast<std::size_t>(top) * size.w, out + static_cast<std::size_t>(size.h) * size.w,
-            text_colour(0));
+  if (rows.empty()) return;
+  int top = size.h - static_cast<int>(rows.size()) * line;
+  // The width blanked under the lines, whatever the legend drew there.
+  canvas.fill({0, top, size.w, size.h - top}, kBlack);
   for (const std::string& row : rows) {
-    draw_row(row, top, size, out);
-    top += kGlyphHeight;
+    draw_text(canvas, row, 0, top, style);
+    top += line;
   }
 }
 

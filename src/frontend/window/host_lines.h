@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/picture/screen_picture.h"
-#include "frontend/window/display_geometry.h"
+#include "frontend/window/canvas.h"
 
 namespace frontend {
 
@@ -31,9 +30,9 @@ class HostLines {
   uint64_t version_ = 0;
 };
 
-// Draws `lines` over the foot of an area `size` large, in the PC's font at
-// its own size, each wrapped to the width, the newest at the bottom; the
-// oldest give way when they do not fit in the lower half.
-void draw_host_lines(const std::vector<std::string>& lines, Size size, Pixel* out);
+// Draws `lines` over the foot of `canvas` in the party's font (names in any
+// script), `px` large, each wrapped to the width at spaces, the newest at the
+// bottom; the oldest give way when they do not fit in the lower half.
+void draw_host_lines(const std::vector<std::string>& lines, Canvas& canvas, int px);
 
 }  // namespace frontend

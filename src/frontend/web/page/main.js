@@ -7,6 +7,8 @@ import { Keys } from "./keys.js";
 import { Picture, toggleFullScreen } from "./picture.js";
 import { SetupStorage } from "./setup_storage.js";
 import { Sound } from "./sound.js";
+import { Party } from "./party.js";
+import { Pads } from "./pads.js";
 
 // Where the game's files are in the module's file system: its pictures and
 // sounds, and its current directory (where it saves setup.mrt).
@@ -18,10 +20,21 @@ const TOOLBAR_IDLE_MS = 3000;
 const fetches = startFetching();
 const setup = new SetupStorage(SAVE_DIR);
 
-// The game's argument: the race distance, from ?distance=N.
+const query = new URLSearchParams(location.search);
+// A party (?party=1): a lobby first, names, the moments between races.
+const PARTY = query.get("party") === "1";
+// ?tags=0: no tags over the runners.
+const TAGS = query.get("tags") !== "0";
+
+// The program's arguments: the party's options, and the game's own, the
+// race distance, from ?distance=N.
 function gameArguments() {
-  const distance = new URLSearchParams(location.search).get("distance");
-  return distance && /^\d+$/.test(distance) ? [distance] : [];
+  const args = [];
+  if (PARTY) args.push("--party");
+  if (!TAGS) args.push("--no-tags");
+  const distance = query.get("distance");
+  if (distance && /^\d+$/.test(distance)) args.push(distance);
+  return args;
 }
 
 function showToolbarOnPointer() {
@@ -34,6 +47,17 @@ function showToolbarOnPointer() {
   };
   document.addEventListener("pointermove", show);
   show();
+  // The party's link, or the way back to the game alone, with the same distance.
+  const link = document.getElementById("party-link");
+  const next = new URLSearchParams(location.search);
+  if (PARTY) {
+    next.delete("party");
+    link.textContent = "Game alone";
+    link.title = "The game's own flow, without the lobby";
+  } else {
+    next.set("party", "1");
+  }
+  link.href = "?" + next.toString();
   const button = document.getElementById("fullscreen");
   button.addEventListener("click", () => {
     button.blur();
@@ -62,6 +86,11 @@ async function start() {
     onAnswered: () => hooks.answered(),
     onPause: () => hooks.paused(),
     onGameEnded: () => hooks.ended(),
+    // The party around the game and the race (page_party.cpp); the game
+    // tells them once it runs, when the page's parts exist.
+    onParty: (json) => hooks.party && hooks.party(json),
+    onRace: (json) => hooks.race && hooks.race(json),
+    onRaceOver: () => hooks.raceOver && hooks.raceOver(),
     // The game's refusal of its distance (?distance=N), as it prints it.
     onRefused: (why) => fail(why + " (given in the page's address as ?distance=N)"),
   });
@@ -81,6 +110,19 @@ async function start() {
     fullScreen: toggleFullScreen,
     savePicture: () => picture.save(),
   });
+  let pads = null;
+  const party = new Party(module, { tags: TAGS, padLabels: () => (pads ? pads.labels() : new Set()) });
+  hooks.party = (json) => party.partyChanged(json);
+  hooks.race = (json) => party.raceChanged(json);
+  // The race's last picture, drawn before the game goes on to its table.
+  hooks.raceOver = () => {
+    picture.drawNow();
+    party.raceOver();
+  };
+  pads = new Pads(module, () => {
+    sound.start();
+    keys.on.gameKey();
+  });
   hooks.answered = () => {
     picture.drawNow();
     sound.afterKey();
@@ -96,6 +138,10 @@ async function start() {
   say("sound", "Press a key or click to switch the sound on.");
   document.addEventListener("keydown", (e) => {
     sound.start();
+    if (party.takesKey(e)) {
+      e.preventDefault();
+      return;
+    }
     keys.keyDown(e);
   });
   document.addEventListener("pointerdown", () => sound.start());
@@ -111,6 +157,9 @@ async function start() {
     graphics: () => module._martelo_graphics_mode() === 1,
     audioStats: () => Object.assign({ running: sound.running() }, sound.stats),
     module: () => module,
+    party: () => party.view,
+    race: () => party.race,
+    moments: () => party.moments.log,
   };
 
   picture.schedule();

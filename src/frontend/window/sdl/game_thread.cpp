@@ -34,6 +34,8 @@ void GameThread::run(const SessionMaker& make_session) {
     if (AudioOutput* audio = audio_.load(std::memory_order_acquire)) audio->wake();
     wake_window();
   });
+  // A change of what the party shows around the game wakes the window too.
+  session_->on_party_view([this](const PartyView&) { wake_window(); });
   made_.set_value();
   status_ = session_->play_sitting();
   done_.store(true, std::memory_order_release);

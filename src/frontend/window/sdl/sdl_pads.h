@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-#include "frontend/window/pad_buzzers.h"
+#include "frontend/buzzers/pad_buzzers.h"
 
 namespace frontend::sdl {
 

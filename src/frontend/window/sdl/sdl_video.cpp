@@ -78,6 +78,7 @@ void Display::place_window() {
 }
 
 Display::~Display() {
+  if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
   if (strip_ != nullptr) SDL_DestroyTexture(strip_);
   if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
   if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
@@ -116,6 +117,7 @@ void Display::draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   draw_picture(layout.picture);
+  draw_overlay(layout.picture, 0, layout.picture.h);
   if (strip_ != nullptr && layout.strip.w > 0 && strip_texture_size_ == Size{layout.strip.w, layout.strip.h}) {
     const SDL_Rect to{layout.strip.x, layout.strip.y, layout.strip.w, layout.strip.h};
     SDL_RenderCopy(renderer_, strip_, nullptr, &to);
@@ -161,6 +163,51 @@ void Display::set_strip(const Pixel* pixels, Size size) {
   SDL_UpdateTexture(strip_, nullptr, pixels, size.w * static_cast<int>(sizeof(Pixel)));
 }
 
+Size Display::picture_size() const {
+  if (!ok()) return {};
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const Rect picture = layout_content({out_w, out_h}, legend_).picture;
+  return {picture.w, picture.h};
+}
+
+void Display::set_overlay(const Pixel* argb, Size size, Rect used) {
+  if (!ok() || size.w <= 0 || size.h <= 0) return;
+  if (overlay_ == nullptr || overlay_texture_size_ != size) {
+    if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    if (overlay_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(overlay_, SDL_ScaleModeLinear);
+    overlay_texture_size_ = size;
+  }
+  if (used.w <= 0 || used.h <= 0) used = {0, 0, size.w, size.h};
+  overlay_used_ = used;
+  SDL_UpdateTexture(overlay_, nullptr, argb, size.w * static_cast<int>(sizeof(Pixel)));
+  overlay_shown_ = true;
+}
+
+void Display::clear_overlay() { overlay_shown_ = false; }
+
+// The overlay's used part that falls on rows [first_row, last_row) of the
+// picture's place `dest`, blended there.
+void Display::draw_overlay(const Rect& dest, int first_row, int last_row) {
+  if (!overlay_shown_ || overlay_ == nullptr || dest.w <= 0 || dest.h <= 0) return;
+  const Size o = overlay_texture_size_;
+  // The rows in the overlay's pixels, rounded outwards.
+  const int top = std::max(overlay_used_.y, first_row * o.h / dest.h);
+  const int bottom = std::min(overlay_used_.y + overlay_used_.h, (last_row * o.h + dest.h - 1) / dest.h);
+  if (bottom <= top) return;
+  const SDL_Rect from{overlay_used_.x, top, overlay_used_.w, bottom - top};
+  const int x0 = dest.x + overlay_used_.x * dest.w / o.w;
+  const int x1 = dest.x + (overlay_used_.x + overlay_used_.w) * dest.w / o.w;
+  const int y0 = dest.y + top * dest.h / o.h;
+  const int y1 = dest.y + bottom * dest.h / o.h;
+  const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopy(renderer_, overlay_, &from, &to);
+}
+
 // Two passes through SDL's software renderer cost a whole frame's scaling
 // every time; here only the rows that changed are scaled again, and SDL
 // copies the picture to its place unchanged. The software renderer's texture
@@ -203,6 +250,9 @@ bool Display::draw_changed_rows() {
   const Rect dest = layout_content({out_w, out_h}, legend_).picture;
   const Size size{dest.w, dest.h};
   if (scaled_texture_ == nullptr || scaled_size_ != size) return false;
+  // An overlay of another size would blend twice where its rows, scaled,
+  // reach past the changed ones.
+  if (overlay_shown_ && overlay_texture_size_ != size) return false;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(scaled_texture_, nullptr, &pixels, &pitch) != 0) return false;
@@ -216,6 +266,7 @@ bool Display::draw_changed_rows() {
     const SDL_Rect from{0, rows.first, size.w, rows.last - rows.first};
     const SDL_Rect to{dest.x, dest.y + rows.first, size.w, rows.last - rows.first};
     SDL_RenderCopy(renderer_, scaled_texture_, &from, &to);
+    draw_overlay(dest, rows.first, rows.last);
   }
   return true;
 }

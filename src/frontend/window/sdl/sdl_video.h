@@ -6,6 +6,9 @@
 // the picture; with SDL's software renderer it is scaled on the processor
 // (SharpScaler), only the rows that changed. With the legend, a strip of
 // the frontend's own pixels goes beside the picture (display_geometry.h).
+// The party's overlay (its cards, tags and banners) is blended over the
+// picture's place on the screen; the picture underneath, and every
+// screenshot, stays the game's own.
 #pragma once
 
 #include <SDL.h>
@@ -43,6 +46,15 @@ class Display {
   // its pixels, shown from the next present.
   Size strip_size() const;
   void set_strip(const Pixel* pixels, Size size);
+  // The picture's size on the screen now, in the renderer's pixels (the
+  // size an overlay is best drawn at).
+  Size picture_size() const;
+  // Blends `argb` (0xAARRGGBB, not premultiplied) of `size` over the
+  // picture, scaled to its place when the sizes differ, from the next
+  // present on; only `used` (in the overlay's pixels; empty: all of it) has
+  // anything to show. clear_overlay() takes it away.
+  void set_overlay(const Pixel* argb, Size size, Rect used = {});
+  void clear_overlay();
   void toggle_full_screen();
   // The display's frame time, the shortest time between two presents.
   int64_t frame_interval_us() const;
@@ -55,6 +67,7 @@ class Display {
   RowRange draw_scaled_here(const Rect& dest);
   bool draw_changed_rows();
   void place_window();
+  void draw_overlay(const Rect& dest, int first_row, int last_row);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -73,6 +86,10 @@ class Display {
   bool legend_ = false;
   SDL_Texture* strip_ = nullptr;
   Size strip_texture_size_;
+  SDL_Texture* overlay_ = nullptr;
+  Size overlay_texture_size_;
+  Rect overlay_used_;
+  bool overlay_shown_ = false;
   std::string error_;
 };
 

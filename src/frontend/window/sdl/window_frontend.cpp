@@ -20,6 +20,7 @@
 #include "frontend/session/session.h"
 #include "frontend/window/host_lines.h"
 #include "frontend/window/legend_strip.h"
+#include "frontend/window/party_overlay.h"
 #include "frontend/window/typematic.h"
 #include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/key_check_window.h"
@@ -89,7 +90,12 @@ struct LatencyTrace {
     if (on && key_us >= 0) seen_us = now_us();
   }
   void frame() {
-    if (!on || key_us < 0) return;
+    if (!on) return;
+    // Each frame's moment in calendar time, for presses that reach the game
+    // another way than the window's keys (a phone's, told by its server).
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "martelo: frame presented at %.6f s\n", std::chrono::duration<double>(since_epoch).count());
+    if (key_us < 0) return;
     const int64_t t = now_us();
     std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
                  static_cast<double>(t - key_us) / 1000.0, static_cast<double>(seen_us - key_us) / 1000.0);
@@ -111,7 +117,9 @@ class WindowSession {
         frame_interval_us_(display.frame_interval_us()) {
     legend_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
-      legend_.set_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()));
+      JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
+      overlay_.set_join_card(card);
+      legend_.set_join_card(std::move(card));
     }
   }
   ~WindowSession() { game_.set_audio(nullptr); }
@@ -125,6 +133,7 @@ class WindowSession {
   void text_input(const char* text);
   void close();
   void present_if_changed(int64_t now);
+  bool update_overlay();
   void first_question_shown();
   void open_audio();
   int wait_timeout_ms(int64_t now) const;
@@ -138,6 +147,7 @@ class WindowSession {
   Typematic typematic_;
   ScreenWatch watch_;
   LegendStrip legend_;
+  PartyOverlay overlay_;
   LatencyTrace latency_;
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
@@ -265,10 +275,13 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool blink_visible = (now / kBlinkHalfPeriodUs) % 2 == 0;
   // The game has waited for a key: the picture now is its first question.
   const bool settled = game_.settled();
-  const bool legend_changed = session_.options().legend && legend_.update(*session_.race_view(), display_.strip_size());
+  const bool legend_changed = session_.options().legend &&
+                              legend_.update(*session_.race_view(), *session_.party_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
+  const bool overlay_changed = update_overlay();
+  const bool around_changed = legend_changed || overlay_changed;
   const ScreenChange change = watch_.look(machine_.vga, blink_visible);
-  if (change == ScreenChange::kNone && !legend_changed) {
+  if (change == ScreenChange::kNone && !around_changed) {
     if (settled) first_question_shown();
     return;
   }
@@ -278,7 +291,7 @@ void WindowSession::present_if_changed(int64_t now) {
     display_.present(graphics_pixels_.data(), pc::Vga::kWidth, pc::Vga::kHeight);
   } else {
     const pc::TextScreen::Snapshot screen = machine_.vga.text().snapshot();
-    if (change == ScreenChange::kBlink && !legend_changed && !has_blinking_text(screen)) {
+    if (change == ScreenChange::kBlink && !around_changed && !has_blinking_text(screen)) {
       // The cursor blinked, nothing else: its cell alone is drawn again.
       render_text_cell(screen, blink_visible, screen.cursor_row, screen.cursor_col, text_pixels_.data());
       const Rect cell{screen.cursor_col * kCellWidth, screen.cursor_row * kCellHeight, kCellWidth, kCellHeight};
@@ -292,6 +305,19 @@ void WindowSession::present_if_changed(int64_t now) {
   presented_ = true;
   latency_.frame();
   if (settled) first_question_shown();
+}
+
+// The party's overlay, composed again when its view, the race's or the
+// picture's size changed; true when what is blended over the picture did.
+bool WindowSession::update_overlay() {
+  if (!overlay_.update(session_.party_view(), *session_.race_view(), display_.picture_size())) return false;
+  const Canvas& canvas = overlay_.canvas();
+  if (overlay_.shown()) {
+    display_.set_overlay(canvas.pixels(), canvas.size(), canvas.used());
+  } else {
+    display_.clear_overlay();
+  }
+  return true;
 }
 
 void WindowSession::first_question_shown() {

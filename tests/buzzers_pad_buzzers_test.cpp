@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/buzzers/code_pool.h"
-#include "frontend/window/pad_buzzers.h"
+#include "frontend/buzzers/pad_buzzers.h"
 
 namespace frontend {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/window/pad_buzzers.h"
+#include "frontend/buzzers/pad_buzzers.h"
 
 #include <algorithm>
 
