@@ -201,6 +201,19 @@ test("a party: three join, race, the last picture, the results beside, the races
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 720]);
   });
 
+  await t.test("R at the results replays the race slowly, and a key brings the results back", async () => {
+    await page.keyboard.press("r");
+    await waitForStage(page, "replay");
+    assert.ok(await page.locator("#still").isVisible(), "the replay's picture shown");
+    assert.match(await page.locator("#moment").innerText(), /REPLAY \u00bc\u00d7\s+\d+\.\d{3} s/);
+    const first = (await view(page)).replayClockMs;
+    await waitInPage(page, (t0) => window.martelo.party().replayClockMs > t0, "the replay's clock going on", 5000, first);
+    await page.keyboard.press("x");
+    await waitForStage(page, "results");
+    assert.ok(await page.locator("#still").isHidden(), "the replay's picture gone");
+    assert.match(await page.locator("#prompt").textContent(), /R: replay/);
+  });
+
   await t.test("L at the results goes back to the lobby, where Esc ends the party (by its podium, if any)", async () => {
     await page.keyboard.press("l");
     await waitForStage(page, "lobby");
