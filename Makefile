@@ -71,7 +71,7 @@ test-sanitized:
 # (TerminalSession.DrawsTheRaceAndPutsTheTerminalBack,
 # TerminalSession.WithKeyEventsAHeldKeyIsOnePress,
 # TerminalStop.CtrlZPutsTheTerminalBackAndFgTakesItAgainRedrawn).
-TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|e2e_party_phones|PartyServerTest\..*|TerminalSession\.KeyCheck.*|BuzzerServerTest\..*|Misbehaviour\..*|PageRequest\..*|RefusedJoin\..*|HeldOutputTest\..*|Keyboard\..*|KeyFlood\..*|Gf1Play\..*|PartySitting\..*)$$
+TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|e2e_party_phones|PartyServerTest\..*|TerminalSession\.KeyCheck.*|BuzzerServerTest\..*|Misbehaviour\..*|PageRequest\..*|RefusedJoin\..*|HeldOutputTest\..*|Keyboard\..*|KeyFlood\..*|Gf1Play\..*|PartySitting\..*|Painter\..*)$$
 test-thread:
 	@./scripts/install-deps.sh test
 	cmake -S . -B $(TSAN_BUILD) -DMARTELO_TSAN=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)

@@ -19,7 +19,7 @@ set -eu
 
 run="build-essential cmake pkg-config libsdl2-dev libpng-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core console-data
 libboost-dev libqrencode-dev nlohmann-json3-dev"
-build="$run libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev help2man ccache"
+build="$run libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev libvterm-dev help2man ccache"
 test="xvfb xdotool imagemagick x11-utils chromium nodejs"
 bench="xvfb xdotool imagemagick"
 web="emscripten nodejs chromium"

@@ -10,10 +10,10 @@
 
 namespace testing_support {
 
-PtyRun::PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+PtyRun::PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args, int cols, int rows) {
   winsize ws{};
-  ws.ws_row = 30;
-  ws.ws_col = 100;
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
   pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
   if (pid_ == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(127);

@@ -13,8 +13,8 @@ namespace testing_support {
 
 class PtyRun {
  public:
-  // Starts `args` (program first) in `cwd` on a 100 x 30 terminal.
-  PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args);
+  // Starts `args` (program first) in `cwd` on a `cols` x `rows` terminal.
+  PtyRun(const std::filesystem::path& cwd, const std::vector<std::string>& args, int cols = 100, int rows = 30);
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;

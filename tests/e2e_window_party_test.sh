@@ -70,9 +70,9 @@ said "How much players?" || fail "the game's setup did not pass"
 said "Keys of player N° 3 ?" || fail "the third player's key was not asked"
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
 wait_for '[ "$(colours)" -gt 16 ]' 150
-sleep 0.8
-key space
-sleep 0.8
+# The session counts the race in on the title (3, 2, 1 a second each) and
+# presses its key at GO: keys count from then on.
+sleep 4
 for hit in 1 2 3 4; do key a a l; done
 key F11
 sleep 0.6
@@ -101,7 +101,12 @@ for colour in "$colour1" "$colour2" "$colour3"; do
   n=$(count_of "$work/track.png" "$colour" 320 200 0 0)
   [ "$n" -eq 0 ] || fail "--screenshot has $n pixels of a tag's $colour"
 done
-key Escape 2>/dev/null || true
+# Esc twice ends the night, and a key leaves its podium.
+key Escape
+wait_for 'said "Esc again to end the night"' 100
+key Escape
+wait_for 'said "Any key: good night"' 100
+key space 2>/dev/null || true
 n=0
 while kill -0 "$game_pid" 2>/dev/null; do
   n=$((n + 1))

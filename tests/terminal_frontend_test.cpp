@@ -1,7 +1,9 @@
 // The terminal frontend end to end: the real binary on a pseudo-terminal,
 // keys typed into it. The race is drawn with half blocks on the alternate
-// screen, the terminal is put back before the results, and the results are
-// the console's own text.
+// screen, the terminal is put back before the results, which are the
+// console's own text on the shell's screen, and drawn again on the
+// alternate screen with the report and the prompt around them while the
+// host chooses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "support/pty_run.h"
 #include "support/temp_dir.h"
+#include "support/term_screen.h"
 
 namespace {
 
@@ -51,8 +54,12 @@ TEST(TerminalSession, DrawsTheRaceAndPutsTheTerminalBack) {
     ASSERT_NE(leave, std::string::npos) << "the alternate screen is left";
     EXPECT_LT(enter, leave);
     EXPECT_LT(leave, results) << "the results are on the normal screen";
-    EXPECT_EQ(count(out, "\x1b[?1049h"), 1u);
-    EXPECT_EQ(count(out, "\x1b[?1049l"), 1u);
+    // The race, then the results while the prompt waits.
+    EXPECT_EQ(count(out, "\x1b[?1049h"), 2u);
+    EXPECT_EQ(count(out, "\x1b[?1049l"), 2u);
+    const std::size_t drawn_results = out.find("\x1b[?1049h", results);
+    EXPECT_NE(drawn_results, std::string::npos) << "the results drawn after they were printed";
+    EXPECT_NE(out.find("Enter: race again", drawn_results), std::string::npos);
     EXPECT_NE(out.find("\x1b[?25h", enter), std::string::npos) << "the cursor is shown again";
     EXPECT_GT(count(out.substr(enter, leave - enter), "\xE2\x96\x80"), 1000u);
     // Nothing of the console's text lands on the picture.
@@ -106,15 +113,18 @@ TEST(TerminalSession, WithKeyEventsAHeldKeyIsOnePress) {
     const std::size_t enter = out.find("\x1b[?1049h");
     const std::size_t leave = out.find("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
-    EXPECT_EQ(count(out, push), 2u) << "on for the main screen and for the alternate one";
-    EXPECT_EQ(count(out, pop), 2u) << "off for both";
+    EXPECT_EQ(count(out, push), 3u) << "on for the main screen and for the alternate one, twice";
+    EXPECT_EQ(count(out, pop), 3u) << "off for each";
     EXPECT_NE(out.find(push, enter), std::string::npos);
     const std::size_t alternate_pop = out.find(pop, enter);
     EXPECT_LT(alternate_pop, leave) << "off on the alternate screen before leaving it";
     EXPECT_NE(out.find(pop, leave), std::string::npos) << "off on the main screen at the end";
-    // The legend in the spare columns right of the picture: the one
-    // player's key beside its runner (the middle of picture rows 0-43).
-    EXPECT_NE(out.find("\x1b[4;92H\x1b[0;1;38;5;231;48;5;16mq", enter), std::string::npos) << "the key";
+    // The legend in the spare columns right of the picture (from column
+    // 91): the one player's number on their colour and their key, beside
+    // their runner (the middle of picture rows 0-43), as the race ended.
+    testing_support::TermScreen race(100, 30);
+    race.feed(out.substr(0, leave));
+    EXPECT_EQ(race.row(3, 91).rfind(" 1 q", 0), 0u) << race.row(3, 91);
   }
 }
 

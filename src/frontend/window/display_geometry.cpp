@@ -51,4 +51,15 @@ Size sharp_prescale(Size source, const Rect& dest) {
   return {std::max(1, dest.w / source.w), std::max(1, dest.h / source.h)};
 }
 
+ResultsLayout layout_results(Size output) {
+  if (output.w <= 0 || output.h <= 0) return {};
+  constexpr Size kPictureShare{11, 20};
+  const Rect fit = fit_picture({std::max(1, output.w * kPictureShare.w / kPictureShare.h), output.h});
+  ResultsLayout layout;
+  layout.picture = {0, 0, fit.w, fit.h};
+  layout.side = {fit.w, 0, output.w - fit.w, output.h};
+  layout.below = {0, fit.h, fit.w, output.h - fit.h};
+  return layout;
+}
+
 }  // namespace frontend

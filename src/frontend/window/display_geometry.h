@@ -71,4 +71,16 @@ Rect initial_window(const Rect& usable, const Borders& borders, bool legend);
 // scaling into `dest`: as large as fits in each direction, at least 1.
 Size sharp_prescale(Size source, const Rect& dest);
 
+// While the results are up the game's text screen is smaller, at the top
+// left (11/20 of the output's width at most, 4:3), and the window's own
+// results take the rest: the column right of the picture and the band
+// under it.
+struct ResultsLayout {
+  Rect picture;
+  Rect side;   // right of the picture, the output's whole height
+  Rect below;  // under the picture, its width
+  friend bool operator==(const ResultsLayout&, const ResultsLayout&) = default;
+};
+ResultsLayout layout_results(Size output);
+
 }  // namespace frontend

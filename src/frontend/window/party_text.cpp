@@ -17,6 +17,7 @@ namespace frontend {
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
 
 bool look_for_font() {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
@@ -51,15 +52,15 @@ struct Measure {
   }
 };
 
-void set_font(cairo_t* cr, int px, bool bold) {
-  cairo_select_font_face(cr, kFamily, CAIRO_FONT_SLANT_NORMAL,
+void set_font(cairo_t* cr, int px, bool bold, bool mono = false) {
+  cairo_select_font_face(cr, mono ? kMonoFamily : kFamily, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, px);
 }
 
-cairo_t* measuring(int px, bool bold) {
+cairo_t* measuring(int px, bool bold, bool mono = false) {
   thread_local Measure measure;
-  set_font(measure.cr, px, bold);
+  set_font(measure.cr, px, bold, mono);
   return measure.cr;
 }
 
@@ -105,7 +106,7 @@ int text_width(std::string_view utf8, const TextStyle& style) {
   if (!party_font_found()) return pc_text_width(utf8, style.px);
   const std::string text(utf8);
   cairo_text_extents_t extents{};
-  cairo_text_extents(measuring(style.px, style.bold), text.c_str(), &extents);
+  cairo_text_extents(measuring(style.px, style.bold, style.mono), text.c_str(), &extents);
   return static_cast<int>(std::ceil(extents.x_advance));
 }
 
@@ -124,7 +125,7 @@ void draw_text(Canvas& canvas, std::string_view utf8, int x, int y, const TextSt
   if (x - pad >= canvas_size.w || y >= canvas_size.h || x + width - pad <= 0 || y + height <= 0) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(surface);
-  set_font(cr, style.px, style.bold);
+  set_font(cr, style.px, style.bold, style.mono);
   cairo_font_extents_t extents{};
   cairo_font_extents(cr, &extents);
   cairo_move_to(cr, pad, std::round(extents.ascent));

@@ -17,6 +17,7 @@ struct TextStyle {
   int px = 24;                // the font's size: its em in pixels
   Pixel colour = 0xFFFFFFFF;  // 0xAARRGGBB
   bool bold = false;
+  bool mono = false;  // DejaVu Sans Mono: lines padded with spaces keep their columns
 };
 
 // True when the real font was found (looked for once).

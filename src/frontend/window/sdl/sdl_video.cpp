@@ -78,6 +78,7 @@ void Display::place_window() {
 }
 
 Display::~Display() {
+  if (backdrop_ != nullptr) SDL_DestroyTexture(backdrop_);
   if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
   if (strip_ != nullptr) SDL_DestroyTexture(strip_);
   if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
@@ -116,6 +117,17 @@ void Display::draw() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (backdrop_shown_) {
+    // The results or the podium: the window's own pixels, with the picture
+    // at its place among them (if any).
+    if (backdrop_size_ == Size{out_w, out_h}) SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+    const Rect picture = picture_place({out_w, out_h});
+    if (picture.w > 0) {
+      draw_picture(picture);
+      draw_overlay(picture, 0, picture.h);
+    }
+    return;
+  }
   draw_picture(layout.picture);
   draw_overlay(layout.picture, 0, layout.picture.h);
   if (strip_ != nullptr && layout.strip.w > 0 && strip_texture_size_ == Size{layout.strip.w, layout.strip.h}) {
@@ -168,7 +180,7 @@ Size Display::picture_size() const {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const Rect picture = layout_content({out_w, out_h}, legend_).picture;
+  const Rect picture = picture_place({out_w, out_h});
   return {picture.w, picture.h};
 }
 
@@ -189,6 +201,34 @@ void Display::set_overlay(const Pixel* argb, Size size, Rect used) {
 }
 
 void Display::clear_overlay() { overlay_shown_ = false; }
+
+Rect Display::picture_place(Size output) const {
+  if (backdrop_shown_) return backdrop_picture_;
+  return layout_content(output, legend_).picture;
+}
+
+Size Display::output_size() const {
+  if (!ok()) return {};
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  return {out_w, out_h};
+}
+
+void Display::set_backdrop(const Pixel* pixels, Size size, Rect picture) {
+  if (!ok() || size.w <= 0 || size.h <= 0) return;
+  if (backdrop_ == nullptr || backdrop_size_ != size) {
+    if (backdrop_ != nullptr) SDL_DestroyTexture(backdrop_);
+    backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+    if (backdrop_ == nullptr) return;
+    backdrop_size_ = size;
+  }
+  SDL_UpdateTexture(backdrop_, nullptr, pixels, size.w * static_cast<int>(sizeof(Pixel)));
+  backdrop_picture_ = picture;
+  backdrop_shown_ = true;
+}
+
+void Display::clear_backdrop() { backdrop_shown_ = false; }
 
 // The overlay's used part that falls on rows [first_row, last_row) of the
 // picture's place `dest`, blended there.
@@ -247,7 +287,7 @@ bool Display::draw_changed_rows() {
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   if (drawn_output_ != Size{out_w, out_h}) return false;
-  const Rect dest = layout_content({out_w, out_h}, legend_).picture;
+  const Rect dest = picture_place({out_w, out_h});
   const Size size{dest.w, dest.h};
   if (scaled_texture_ == nullptr || scaled_size_ != size) return false;
   // An overlay of another size would blend twice where its rows, scaled,

@@ -55,6 +55,14 @@ class Display {
   // anything to show. clear_overlay() takes it away.
   void set_overlay(const Pixel* argb, Size size, Rect used = {});
   void clear_overlay();
+  // The renderer's output size now.
+  Size output_size() const;
+  // While the results or the podium are up: `pixels` (opaque, the output's
+  // size) cover the window instead of the legend strip, and the game's
+  // picture, with the overlay, goes to `picture` among them (nowhere when
+  // empty). clear_backdrop() puts the picture and its strip back.
+  void set_backdrop(const Pixel* pixels, Size size, Rect picture);
+  void clear_backdrop();
   void toggle_full_screen();
   // The display's frame time, the shortest time between two presents.
   int64_t frame_interval_us() const;
@@ -68,6 +76,7 @@ class Display {
   bool draw_changed_rows();
   void place_window();
   void draw_overlay(const Rect& dest, int first_row, int last_row);
+  Rect picture_place(Size output) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -90,6 +99,10 @@ class Display {
   Size overlay_texture_size_;
   Rect overlay_used_;
   bool overlay_shown_ = false;
+  SDL_Texture* backdrop_ = nullptr;
+  Size backdrop_size_;
+  Rect backdrop_picture_;
+  bool backdrop_shown_ = false;
   std::string error_;
 };
 

@@ -22,8 +22,10 @@
 #include "frontend/window/legend_strip.h"
 #include "frontend/window/party_overlay.h"
 #include "frontend/window/typematic.h"
+#include "frontend/window/window_moments.h"
 #include "frontend/window/sdl/game_thread.h"
 #include "frontend/window/sdl/key_check_window.h"
+#include "frontend/window/sdl/latency_trace.h"
 #include "frontend/window/sdl/sdl_audio.h"
 #include "frontend/window/sdl/sdl_keys.h"
 #include "frontend/window/sdl/sdl_pads.h"
@@ -57,51 +59,8 @@ constexpr int64_t kEndGraceUs = 1'000'000;
 // ends regardless.
 constexpr auto kShutdownWait = std::chrono::milliseconds(300);
 
-int64_t now_us() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // The sooner of two waits in milliseconds, -1 standing for no end.
 int earliest_ms(int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
-
-// Optional measurement of the delay from a key to the frame that shows its
-// effect, on standard error (MARTELO_TRACE_LATENCY=1): when the changed
-// picture was seen, and when its frame had been presented. The moment the
-// game's first question is on the screen (the game has come to wait for its
-// first key and its picture is presented) is told in calendar time, so that
-// a script can measure the start-up from the launch.
-struct LatencyTrace {
-  bool on = std::getenv("MARTELO_TRACE_LATENCY") != nullptr;
-  bool first = true;
-  int64_t key_us = -1;
-  int64_t seen_us = -1;
-  void first_question_shown() {
-    if (!on || !first) return;
-    first = false;
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    std::fprintf(stderr, "martelo: first question on the screen at %.6f s\n",
-                 std::chrono::duration<double>(since_epoch).count());
-  }
-  void key() {
-    if (on && key_us < 0) key_us = now_us();
-  }
-  void seen() {
-    if (on && key_us >= 0) seen_us = now_us();
-  }
-  void frame() {
-    if (!on) return;
-    // Each frame's moment in calendar time, for presses that reach the game
-    // another way than the window's keys (a phone's, told by its server).
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    std::fprintf(stderr, "martelo: frame presented at %.6f s\n", std::chrono::duration<double>(since_epoch).count());
-    if (key_us < 0) return;
-    const int64_t t = now_us();
-    std::fprintf(stderr, "martelo: key to frame %.2f ms (change seen after %.2f ms)\n",
-                 static_cast<double>(t - key_us) / 1000.0, static_cast<double>(seen_us - key_us) / 1000.0);
-    key_us = -1;
-  }
-};
 
 class WindowSession {
  public:
@@ -116,6 +75,7 @@ class WindowSession {
         graphics_pixels_(pc::Vga::kShownSize),
         frame_interval_us_(display.frame_interval_us()) {
     legend_.set_host_lines(&host_lines);
+    moments_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
       JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
       overlay_.set_join_card(card);
@@ -134,6 +94,8 @@ class WindowSession {
   void close();
   void present_if_changed(int64_t now);
   bool update_overlay();
+  bool update_moments(int64_t now);
+  bool keys_held() const { return ended_us_ >= 0 || moments_.holds_keys(now_us()); }
   void first_question_shown();
   void open_audio();
   int wait_timeout_ms(int64_t now) const;
@@ -148,6 +110,7 @@ class WindowSession {
   ScreenWatch watch_;
   LegendStrip legend_;
   PartyOverlay overlay_;
+  WindowMoments moments_;
   LatencyTrace latency_;
   std::vector<Pixel> text_pixels_;
   std::vector<Pixel> graphics_pixels_;
@@ -202,6 +165,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
     if (!press.repeat && press.key != Key::Modifier && now_us() - ended_us_ >= kEndGraceUs) leave_ = true;
     return;
   }
+  if (moments_.holds_keys(now_us())) return;  // the winner's banner: the race's last mashes
   const KeyTranslator::Result result = translator_.key_down(press);
   if (result.awaits_text) text_key_ = event.keysym.scancode;
   if (!result.codes.empty()) {
@@ -211,7 +175,7 @@ void WindowSession::key_down(const SDL_KeyboardEvent& event) {
 }
 
 void WindowSession::text_input(const char* text) {
-  if (ended_us_ >= 0) return;
+  if (keys_held()) return;
   const KeyCodes codes = translator_.text(text);
   if (codes.empty()) return;
   send(codes);
@@ -225,7 +189,7 @@ void WindowSession::handle(const SDL_Event& event) {
   }
   // A pad's buzzer is a key for the game, not for the results or the
   // session's own questions.
-  if (const auto code = pads_.handle(event); code && ended_us_ < 0) send({pc::KeyCode::extended(*code)});
+  if (const auto code = pads_.handle(event); code && !keys_held()) send({pc::KeyCode::extended(*code)});
   switch (event.type) {
     case SDL_QUIT:
       close();
@@ -278,8 +242,9 @@ void WindowSession::present_if_changed(int64_t now) {
   const bool legend_changed = session_.options().legend &&
                               legend_.update(*session_.race_view(), *session_.party_view(), display_.strip_size());
   if (legend_changed) display_.set_strip(legend_.pixels(), legend_.size());
+  const bool moments_changed = update_moments(now);
   const bool overlay_changed = update_overlay();
-  const bool around_changed = legend_changed || overlay_changed;
+  const bool around_changed = legend_changed || overlay_changed || moments_changed;
   const ScreenChange change = watch_.look(machine_.vga, blink_visible);
   if (change == ScreenChange::kNone && !around_changed) {
     if (settled) first_question_shown();
@@ -310,12 +275,26 @@ void WindowSession::present_if_changed(int64_t now) {
 // The party's overlay, composed again when its view, the race's or the
 // picture's size changed; true when what is blended over the picture did.
 bool WindowSession::update_overlay() {
-  if (!overlay_.update(session_.party_view(), *session_.race_view(), display_.picture_size())) return false;
+  if (!overlay_.update(moments_.overlay_view(), *session_.race_view(), display_.picture_size())) return false;
   const Canvas& canvas = overlay_.canvas();
   if (overlay_.shown()) {
     display_.set_overlay(canvas.pixels(), canvas.size(), canvas.used());
   } else {
     display_.clear_overlay();
+  }
+  return true;
+}
+
+// The moments between races: the view the overlay shows, and the window's
+// own backdrop while the results or the podium take the whole window.
+bool WindowSession::update_moments(int64_t now) {
+  const bool text_mode = machine_.vga.mode() != pc::Vga::kGraphicsMode;
+  if (!moments_.update(session_.party_view(), text_mode, display_.output_size(), now)) return false;
+  if (moments_.backdrop_shown()) {
+    const Canvas& backdrop = moments_.backdrop();
+    display_.set_backdrop(backdrop.pixels(), backdrop.size(), moments_.backdrop_picture());
+  } else {
+    display_.clear_backdrop();
   }
   return true;
 }
@@ -351,6 +330,7 @@ int WindowSession::wait_timeout_ms(int64_t now) const {
     if (!wake || t < *wake) wake = t;
   };
   if (const auto repeat = typematic_.next_due_us()) wake_at(*repeat);
+  if (const auto moment = moments_.wake_us()) wake_at(*moment + 1000);
   const bool after_key = now - last_key_us_ < kAfterKeyUs;
   const bool game_idle = machine_.keyboard.game_waiting() || game_.done();
   if (after_key) {
@@ -392,7 +372,7 @@ int WindowSession::run() {
     const int64_t now = now_us();
     pads_.look(now);
     for (const auto& codes : typematic_.due(now)) {
-      if (ended_us_ < 0) send(codes);
+      if (!keys_held()) send(codes);
     }
     if (ended_us_ < 0 && game_.done()) {
       // Races end at the session's prompt, by the host's Esc: the window
