@@ -11,7 +11,9 @@ PhoneBuzzers::PhoneBuzzers(ServerConfig config, pc::Keyboard& keyboard, CodePool
                            PressListener listener)
     : codes_(codes),
       server_(std::make_unique<BuzzerServer>(std::move(config), keyboard, codes, std::move(listener), desk)),
-      qr_(make_qr(server_->url())) {}
+      url_(server_->url()),
+      join_code_(server_->join_code()),
+      qr_(make_qr(url_)) {}
 
 void PhoneBuzzers::announce(std::FILE* out) const {
   std::fprintf(out, "Phones as buzzers: open %s\n(join code %s, port %u; at most %d phones)\n", server_->url().c_str(),

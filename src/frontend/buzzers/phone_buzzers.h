@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/buzzers/buzzer_server.h"
@@ -25,6 +26,11 @@ class PhoneBuzzers {
   void announce(std::FILE* out) const;
   // The QR code of the address, for a window to draw.
   const QrCode& qr() const { return qr_; }
+  // Where phones reach the server and the code they join with, kept here
+  // (not asked of the server) so that frontends built without the server,
+  // as for the browser, still compile and link their join cards.
+  const std::string& url() const { return url_; }
+  const std::string& join_code() const { return join_code_; }
 
   // The players' keys in player order, as the game keeps them: each key that
   // is a buzzer's tells its phone the player's number and colour (`colour`
@@ -37,6 +43,8 @@ class PhoneBuzzers {
  private:
   CodePool& codes_;
   std::unique_ptr<BuzzerServer> server_;
+  std::string url_;
+  std::string join_code_;
   QrCode qr_;
 };
 

@@ -45,7 +45,7 @@ Painter::Painter(Session& session, bool legend, Colours colours)
       grid_painter_(colours),
       legend_on_(legend) {
   if (buzzers::PhoneBuzzers* phones = session.phones()) {
-    join_ = JoinCard{phones->server().url(), phones->server().join_code(), &phones->qr()};
+    join_ = JoinCard{phones->url(), phones->join_code(), &phones->qr()};
   }
   if (pipe2(wake_fds_, O_CLOEXEC | O_NONBLOCK) != 0) wake_fds_[0] = wake_fds_[1] = -1;
   set_painter_wake_fd(wake_fds_[1]);

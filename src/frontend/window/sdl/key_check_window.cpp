@@ -127,7 +127,7 @@ class KeyCheckWindow {
     if (phones == nullptr || size == strip_size_ || size.w <= 0 || size.h <= 0) return;
     strip_size_ = size;
     strip_.assign(static_cast<std::size_t>(size.w) * size.h, text_colour(0));
-    draw_join_card(make_join_card(phones->qr(), phones->server().url(), phones->server().join_code()), size,
+    draw_join_card(make_join_card(phones->qr(), phones->url(), phones->join_code()), size,
                    strip_.data());
     display_.set_strip(strip_.data(), size);
     shown_ = false;  // presented with the next picture

@@ -77,7 +77,7 @@ class WindowSession {
     legend_.set_host_lines(&host_lines);
     moments_.set_host_lines(&host_lines);
     if (auto* phones = session.phones()) {
-      JoinCard card = make_join_card(phones->qr(), phones->server().url(), phones->server().join_code());
+      JoinCard card = make_join_card(phones->qr(), phones->url(), phones->join_code());
       overlay_.set_join_card(card);
       legend_.set_join_card(std::move(card));
     }
@@ -450,6 +450,8 @@ std::optional<int> run_window(const Options& options, const SessionExtras& extra
     auto session = std::make_unique<Session>(options, clock, held.out(), extras);
     held.hold(session->machine());
     session->tell_host(held.err(), [&host_lines](const std::string& text) { host_lines.add(text); });
+    // The window draws the lobby itself: its lines would only repeat it.
+    if (options.party) session->on_lobby([](const std::string&) {});
     return session;
   };
   GameThread game(make_session, held);
