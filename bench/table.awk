@@ -145,6 +145,9 @@ END {
   if (have(v)) row("Race pass with no key (CPU, no yield)", sprintf("%.2f us", v), "", "")
   row("Frame work after a key, 1/4/8/20 players", per_players("BM_RaceFrames", "frame_us", "us", 0), "", "")
   row("Results table as text, 1/4/8/20 players", per_players("BM_RaceFrames", "text_frame_us", "us", 0), "", "")
+  v = get("BM_InstantReplay/20/", "real_ns")
+  if (have(v)) row("Instant replay's run, 20 players x 100 hits", sprintf("%.0f ms", v / 1e6), "< 1 s", check(v < 1e9))
+  else missing("Instant replay's run, 20 players x 100 hits", "< 1 s", "benchmark did not run")
   w = get("BM_SharpScaleWhole", "real_ns"); r = get("BM_SharpScaleRunnerStep", "real_ns")
   if (have(w)) row("CPU sharp scaling to 960x720, whole / step", sprintf("%.0f / %.0f us", w / 1e3, r / 1e3), "", "")
 }

@@ -47,7 +47,7 @@ TEST(PartyNightAtATerminal, CountsInOnTheRealClockAndEndsWithThePodium) {
   }
   ASSERT_TRUE(run.type("aa"));
   ASSERT_TRUE(run.wait_for("Winner: Player 2")) << run.output();
-  ASSERT_TRUE(run.wait_for("Enter: race again    L: lobby    Esc: quit")) << run.output();
+  ASSERT_TRUE(run.wait_for("Enter: race again    R: replay    L: lobby    Esc: quit")) << run.output();
   ASSERT_TRUE(run.type("\x1b"));
   ASSERT_TRUE(run.wait_for("Esc again to end the night")) << run.output();
   std::this_thread::sleep_for(100ms);

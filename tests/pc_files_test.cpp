@@ -1,7 +1,7 @@
 // The PC's files: which file a name opens for reading, what the host is told
 // about the ones it cannot use, and writing that replaces a file whole.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +24,9 @@ using testing_support::TempDir;
 struct ReadCase {
   const char* name;
   std::function<void(const TempDir& cwd, const TempDir& data)> make;
-  const char* open;      // the name the game opens
-  const char* content;   // what it reads; "<none>" when the open fails
-  const char* told;      // found in what the host is told; "" when told nothing
+  const char* open;     // the name the game opens
+  const char* content;  // what it reads; "<none>" when the open fails
+  const char* told;     // found in what the host is told; "" when told nothing
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -158,6 +158,20 @@ TEST(Writing, AFileThatCannotBeWrittenWholeLeavesTheOldOne) {
   EXPECT_EQ(files.close(w), EOF);
   EXPECT_EQ(read_all(std::fopen((cwd / "setup.mrt").c_str(), "rb")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator{}), 1) << "a file left behind";
+}
+
+TEST(Writing, AReadOnlyMachineWritesNothingAndStillReads) {
+  TempDir cwd;
+  cwd.write_text("setup.mrt", "old");
+  pc::Files files;
+  files.set_read_only(true);
+  InDirectory in(cwd.path());
+  for (const char* mode : {"wb", "w", "ab", "r+b", "w+b"}) {
+    EXPECT_EQ(files.open("setup.mrt", mode), nullptr) << mode;
+    EXPECT_EQ(files.open("new.mrt", mode), nullptr) << mode;
+  }
+  EXPECT_EQ(read_all(files.open("setup.mrt", "rb")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator{}), 1) << "a file was made";
 }
 
 TEST(Writing, ANewFileStaysReadableAndWritableByItsOwnerWhateverTheUmask) {

@@ -25,6 +25,13 @@ PartyView at(PartyStage stage, int countdown = 0, std::optional<int> winner = st
   return view;
 }
 
+// The replay's stage at race time `ms`.
+PartyView replaying(int64_t ms) {
+  PartyView view = at(PartyStage::Replay);
+  view.replay_clock_ms = ms;
+  return view;
+}
+
 struct MomentCase {
   const char* name;
   PartyView before;
@@ -49,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentCase{"WinnerOnce", at(PartyStage::Winner, 0, 1), at(PartyStage::Winner, 0, 1), ""},
                       MomentCase{"NoWinner", at(PartyStage::Race), at(PartyStage::Winner), ""},
                       MomentCase{"WinnerOutOfRange", at(PartyStage::Race), at(PartyStage::Winner, 0, 2), ""},
-                      MomentCase{"Results", at(PartyStage::Winner, 0, 0), at(PartyStage::Results, 0, 0), ""}),
+                      MomentCase{"Results", at(PartyStage::Winner, 0, 0), at(PartyStage::Results, 0, 0), ""},
+                      MomentCase{"ReplayBegins", at(PartyStage::Results), replaying(5902), "Replay from 5.902 s\n"},
+                      MomentCase{"ReplayGoesOn", replaying(5902), replaying(5922), ""},
+                      MomentCase{"ReplayEnds", replaying(8902), at(PartyStage::Results), "Replay ended at 8.902 s\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PartyMoments, TheWinnerIsWhomTheGamePlacedFirst) {

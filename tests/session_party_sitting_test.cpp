@@ -61,7 +61,7 @@ TEST(PartySittingInteractive, LobbyRaceBackToTheLobbyAndAgain) {
   EXPECT_NE(standings.find("1. Player 1 (l)   16 points"), std::string::npos) << standings;
   EXPECT_NE(standings.find("2. Ana (a)        10 points"), std::string::npos) << standings;
   EXPECT_NE(standings.find("3. Player 2 (F11) 10 points"), std::string::npos) << standings;
-  EXPECT_EQ(view->prompt, "Enter: race again    L: lobby    Esc: quit");
+  EXPECT_EQ(view->prompt, "Enter: race again    R: replay    L: lobby    Esc: quit");
   EXPECT_EQ(view->stage, frontend::PartyStage::Results);
   ASSERT_EQ(view->players.size(), 2u);
   EXPECT_EQ(view->players[0].name, "Player 1");

@@ -96,7 +96,8 @@ TEST(TerminalParty, LobbyNamesThenTheTableWithThePhotoFinishBesideIt) {
   EXPECT_EQ(screen.find_row("Photo finish, race 1"), 0) << screen.text();
   EXPECT_GE(screen.find_col("Photo finish, race 1"), 80) << "beside the game's 80 columns";
   EXPECT_GE(screen.find_row("Standings after 1 race"), 1);
-  EXPECT_EQ(screen.find_row("Enter: race again    L: lobby    Esc: quit"), 39) << "the prompt on the last line";
+  EXPECT_EQ(screen.find_row("Enter: race again    R: replay    L: lobby    Esc: quit"), 39)
+      << "the prompt on the last line";
   EXPECT_EQ(screen.background(0, 100), 0x000000u) << "the panel on black, whatever the terminal's theme";
 
   // Esc asks once more; the second Esc shows the night's podium; a key quits.

@@ -82,8 +82,7 @@ void Files::report_once(const std::string& text) {
 
 // Opened without waiting, so that a FIFO or a device cannot hold the open;
 // a regular file then reads as usual.
-Files::Found Files::open_existing(const fs::path& path, const char* mode, const std::string& then,
-                                  std::FILE** file) {
+Files::Found Files::open_existing(const fs::path& path, const char* mode, const std::string& then, std::FILE** file) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Found::Missing;
@@ -159,8 +158,10 @@ std::FILE* Files::open_for_writing(const char* name, const char* mode) {
 
 std::FILE* Files::open(const char* name, const char* mode) {
   if (name == nullptr || mode == nullptr || name[0] == '\0') return nullptr;
+  const bool reads_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+  if (read_only_ && !reads_only) return nullptr;
   if (mode[0] == 'w' && std::strchr(mode, '+') == nullptr) return open_for_writing(name, mode);
-  if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) return open_for_reading(name, mode);
+  if (reads_only) return open_for_reading(name, mode);
   return std::fopen(name, mode);
 }
 

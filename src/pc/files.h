@@ -30,6 +30,9 @@ class Files {
   const std::filesystem::path& data_dir() const { return data_dir_; }
   // Where the files that cannot be used are named; standard error without one.
   void set_report(HostReport* report) { report_ = report; }
+  // A write-protected disk: every open that would write fails (a run that
+  // must leave the setup and every other file as they are).
+  void set_read_only(bool on) { read_only_ = on; }
 
   // fopen's modes; null when the file cannot be opened.
   std::FILE* open(const char* name, const char* mode);
@@ -43,8 +46,7 @@ class Files {
 
  private:
   enum class Found { Open, Missing, Refused };
-  Found open_existing(const std::filesystem::path& path, const char* mode, const std::string& then,
-                      std::FILE** file);
+  Found open_existing(const std::filesystem::path& path, const char* mode, const std::string& then, std::FILE** file);
   std::FILE* open_for_reading(const char* name, const char* mode);
   std::FILE* open_for_writing(const char* name, const char* mode);
   // Says `text` once per run of the machine.
@@ -52,6 +54,7 @@ class Files {
 
   std::filesystem::path data_dir_;
   HostReport* report_ = nullptr;
+  bool read_only_ = false;
   std::mutex mutex_;
   std::set<std::string> reported_;
   // Files open for writing: the new file, and the one it is to replace.

@@ -128,7 +128,7 @@ class Keyboard {
     bool scan_code;  // the second code of an extended key
   };
   std::deque<Queued> queue_;
-  std::array<uint8_t, 256> typed_form_{};  // 0: never typed, 1: a character, 2: an extended key
+  std::array<uint8_t, 256> typed_form_{};            // 0: never typed, 1: a character, 2: an extended key
   std::chrono::steady_clock::time_point last_push_;  // of the last key
   bool input_closed_ = false;
   bool powered_off_ = false;

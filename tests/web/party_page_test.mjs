@@ -178,7 +178,7 @@ test("a party: three join, race, the last picture, the results beside, the races
     assert.match(photo, /1\. Player 1 \(a\)/);
     assert.match(photo, /3\. Player 3 \(Buzzer\d+\)/);
     assert.match(await page.locator("#standings").innerText(), /Standings after 1 race:/);
-    assert.match(await page.locator("#prompt").textContent(), /Enter: race again {4}L: lobby {4}Esc: quit/);
+    assert.match(await page.locator("#prompt").textContent(), /Enter: race again {4}R: replay {4}L: lobby {4}Esc: quit/);
     const v = await view(page);
     assert.deepEqual(v.players.map((p) => p.place), [1, 2, 3]);
   });
@@ -199,6 +199,19 @@ test("a party: three join, race, the last picture, the results beside, the races
     const png = readFileSync(await download.path());
     assert.deepEqual([...png.subarray(1, 4)], [0x50, 0x4e, 0x47], "a PNG file");
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 720]);
+  });
+
+  await t.test("R at the results replays the race slowly, and a key brings the results back", async () => {
+    await page.keyboard.press("r");
+    await waitForStage(page, "replay");
+    assert.ok(await page.locator("#still").isVisible(), "the replay's picture shown");
+    assert.match(await page.locator("#moment").innerText(), /REPLAY \u00bc\u00d7\s+\d+\.\d{3} s/);
+    const first = (await view(page)).replayClockMs;
+    await waitInPage(page, (t0) => window.martelo.party().replayClockMs > t0, "the replay's clock going on", 5000, first);
+    await page.keyboard.press("x");
+    await waitForStage(page, "results");
+    assert.ok(await page.locator("#still").isHidden(), "the replay's picture gone");
+    assert.match(await page.locator("#prompt").textContent(), /R: replay/);
   });
 
   await t.test("L at the results goes back to the lobby, where Esc ends the party (by its podium, if any)", async () => {

@@ -1,20 +1,14 @@
 #include "frontend/party/night.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+
+#include "frontend/party/results_text.h"
 
 namespace party {
 
 namespace {
 
 std::string name_of(const RunnerRecord& runner) { return runner.name.empty() ? runner.key : runner.name; }
-
-std::string seconds(int64_t ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%" PRId64 ".%03" PRId64 " s", ms / 1000, ms % 1000);
-  return text;
-}
 
 const RunnerRecord* placed(const RaceRecord& race, int place) {
   for (const RunnerRecord& r : race.runners) {
@@ -53,12 +47,12 @@ void Night::add(const RaceRecord& race, int race_number) {
 
 std::string Night::fastest_race() const {
   if (!fastest_) return {};
-  return "race " + std::to_string(fastest_->race) + ": " + seconds(fastest_->ms) + ", " + fastest_->first;
+  return "race " + std::to_string(fastest_->race) + ": " + seconds_text(fastest_->ms) + ", " + fastest_->first;
 }
 
 std::string Night::closest_finish() const {
   if (!closest_) return {};
-  return "race " + std::to_string(closest_->race) + ": " + seconds(closest_->ms) + " between " + closest_->first +
+  return "race " + std::to_string(closest_->race) + ": " + seconds_text(closest_->ms) + " between " + closest_->first +
          " and " + closest_->second;
 }
 

@@ -43,12 +43,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string seconds(int64_t ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%" PRId64 ".%03" PRId64 " s", ms / 1000, ms % 1000);
-  return text;
-}
-
 std::string place_cell(int place) {
   char text[16];
   if (place > 0) {
@@ -61,6 +55,12 @@ std::string place_cell(int place) {
 
 }  // namespace
 
+std::string seconds_text(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRId64 ".%03" PRId64 " s", ms / 1000, ms % 1000);
+  return text;
+}
+
 std::string photo_finish_text(const RaceRecord& race, int race_number) {
   std::string text = "Photo finish, race " + std::to_string(race_number) + ", " + std::to_string(race.distance) +
                      (race.distance == 1 ? " hit" : " hits") + (race.escaped ? ", stopped by Esc" : "") + ":\n";
@@ -71,8 +71,8 @@ std::string photo_finish_text(const RaceRecord& race, int race_number) {
     text += place_cell(r.place) + label_cell(runner_label(r), column);
     if (r.place == 1) winner_ms = *r.finish_ms;
     if (r.finish_ms) {
-      text += seconds(*r.finish_ms);
-      if (r.place > 1) text += "  +" + seconds(*r.finish_ms - winner_ms);
+      text += seconds_text(*r.finish_ms);
+      if (r.place > 1) text += "  +" + seconds_text(*r.finish_ms - winner_ms);
     } else {
       const std::size_t hits = r.hits_ms.size();
       text += "not finished, " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");

@@ -2,12 +2,16 @@
 // newline), for the screen under the game's table and for standard output.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "frontend/party/race_record.h"
 #include "frontend/party/standings.h"
 
 namespace party {
+
+// A race time in seconds to the millisecond: "2.104 s".
+std::string seconds_text(int64_t ms);
 
 // "Photo finish, race 2, 30 hits:" then one line a runner in standing
 // order: place, key, finish time in seconds to the millisecond, and the

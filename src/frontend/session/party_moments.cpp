@@ -1,5 +1,6 @@
 #include "frontend/session/party_moments.h"
 
+#include "frontend/party/results_text.h"
 #include "pc/vga.h"
 
 namespace frontend {
@@ -26,6 +27,12 @@ std::string moment_line(const PartyView& before, const PartyView& now) {
   if (now.stage == PartyStage::Winner && before.stage != PartyStage::Winner && now.winner &&
       *now.winner < static_cast<int>(now.players.size())) {
     return "Winner: " + now.players[*now.winner].name + "\n";
+  }
+  if (now.stage == PartyStage::Replay && before.stage != PartyStage::Replay) {
+    return "Replay from " + party::seconds_text(now.replay_clock_ms) + "\n";
+  }
+  if (before.stage == PartyStage::Replay && now.stage != PartyStage::Replay) {
+    return "Replay ended at " + party::seconds_text(before.replay_clock_ms) + "\n";
   }
   return {};
 }

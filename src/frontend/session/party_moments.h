@@ -24,8 +24,9 @@ std::shared_ptr<const StillFrame> still_frame(const pc::Vga& vga);
 std::optional<int> winner_of(const RaceView& race);
 
 // The line (ending in a newline) that tells what `now` shows of a moment
-// that `before` did not: "3", "2", "1", "GO!", "Winner: Ana"; empty for
-// anything else. The podium has its own text (podium_text).
+// that `before` did not: "3", "2", "1", "GO!", "Winner: Ana", "Replay from
+// 5.902 s", "Replay ended at 8.902 s"; empty for anything else. The podium
+// has its own text (podium_text).
 std::string moment_line(const PartyView& before, const PartyView& now);
 
 }  // namespace frontend

@@ -18,6 +18,7 @@
 #include "frontend/session/party_night.h"
 #include "frontend/session/party_players.h"
 #include "frontend/session/race_reports.h"
+#include "frontend/session/replay_playback.h"
 #include "frontend/session/sample_report.h"
 #include "game/game.h"
 #include "game/race/race.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr auto kRecordInterval = std::chrono::milliseconds(10);
 // Under the results: shown by the frontends, and on the console's copy.
 constexpr char kAnotherRacePrompt[] = "Enter: race again    Esc: quit";
-constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    L: lobby    Esc: quit";
+constexpr char kAnotherPartyRacePrompt[] = "Enter: race again    R: replay    L: lobby    Esc: quit";
 constexpr char kEndNightPrompt[] = "Esc again to end the night, any other key to stay";
 constexpr char kPodiumPrompt[] = "Any key: good night";
 constexpr uint8_t kEnter = 13;
@@ -186,10 +187,12 @@ int Session::play() {
     view.standings.clear();
     view.prompt.clear();
   });
+  last_race_.reset();
   const int status = run_game(machine_, options_.game_args);
   race_watch_->run_ended();
   if (const auto ended = reports_->race_ended()) {
     night_->race_ended(ended->race, reports_->sitting().races(), ended->report.chart);
+    last_race_ = ended->race;
     party_watch_->update([&](PartyView& view) {
       if (!party_roster_) view.players = race_players(ended->race);
       if (party_roster_) mark_phone_links(view.players, *party_roster_, phone_links());
@@ -231,6 +234,12 @@ Session::Next Session::host_wants_another_race() {
           }
           machine_.console.mirror_only("\n");
           return Next::Quit;
+        case 'r':
+        case 'R':
+          if (!options_.party) break;
+          replay_last_race();
+          keyboard.discard_pending();
+          break;
         case 'l':
         case 'L':
           if (!options_.party) break;
@@ -258,6 +267,15 @@ bool Session::host_ends_night() {
   const uint8_t key = machine_.keyboard.read_key();
   if (key == 0) machine_.keyboard.read_key();  // an extended key: stays
   return key == kEsc;
+}
+
+// Run again at each R rather than kept: its pictures are megabytes, its run
+// a fraction of a second.
+void Session::replay_last_race() {
+  if (!last_race_) return;
+  const std::vector<ReplayFrame> frames = run_instant_replay(
+      {options_.game_args, machine_.files.data_dir(), replay_setup(*last_race_), *last_race_});
+  play_replay(frames, clock_, machine_.keyboard, *party_watch_);
 }
 
 Session::Next Session::race_of_sitting(int race_number, int& status) {

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/party/sitting.h"
+#include "frontend/session/instant_replay.h"
 #include "frontend/session/options.h"
 #include "frontend/session/party_watch.h"
 #include "frontend/session/race_watch.h"
@@ -144,7 +146,8 @@ class Session {
   // host with the lobby's players; on the title the session counts the race
   // in and presses the title's key (see party_countdown.h); when the race
   // leaves graphics mode its last picture and winner are published. At the
-  // results, Enter races again with them, L goes back to the lobby, Esc
+  // results, Enter races again with them, R replays the race's last
+  // seconds slowly (see instant_replay.h), L goes back to the lobby, Esc
   // asks once more and a second Esc ends the night with its podium (see
   // party_night.h) until a key. A sitting with a race behind it keeps its
   // standings in sittings.csv however it ends.
@@ -183,6 +186,8 @@ class Session {
   void show_prompt(const std::string& prompt);
   // A party's Esc at the results asks again: true for a second Esc.
   bool host_ends_night();
+  // The party's R at the results: the last race again, slowly.
+  void replay_last_race();
   // Plays race `race_number`, tells the listeners, then asks the host
   // what next; a race that did not end well ends the sitting.
   Next race_of_sitting(int race_number, int& status);
@@ -221,6 +226,7 @@ class Session {
   std::function<void(const std::string&)> lobby_shown_;
   std::unique_ptr<party::Roster> party_roster_;  // --party's players, for the session's life
   std::unique_ptr<PartyNight> night_;
+  std::optional<party::RaceRecord> last_race_;  // the race the results are of
 };
 
 }  // namespace frontend

@@ -93,7 +93,7 @@ struct PartyView {
   // shown beside or below the game's table, never among its lines.
   std::vector<std::string> photo_finish;
   std::vector<std::string> standings;
-  // What the keys do now ("Enter: race again    L: lobby    Esc: quit").
+  // What the keys do now ("Enter: race again    R: replay    L: lobby    Esc: quit").
   std::string prompt;
 
   // The end of the night.
