@@ -55,9 +55,11 @@ for k in a l F11; do
   key "$k"
   sleep 0.2
 done
-wait_for 'grep -q "3 players" "$work/err.txt"' 50
-sleep 0.4
-import -window "$window" "$work/lobby.png"
+# The third card drawn: the lobby has taken the three keys.
+third_card() {
+  import -window "$window" "$work/lobby.png" 2>/dev/null && [ "$(pixel "$work/lobby.png" 30 270)" = "$colour3" ]
+}
+wait_for third_card 50
 [ "$(pixel "$work/lobby.png" 30 90)" = "$colour1" ] || fail "card 1's swatch is $(pixel "$work/lobby.png" 30 90)"
 [ "$(pixel "$work/lobby.png" 30 180)" = "$colour2" ] || fail "card 2's swatch is $(pixel "$work/lobby.png" 30 180)"
 [ "$(pixel "$work/lobby.png" 30 270)" = "$colour3" ] || fail "card 3's swatch is $(pixel "$work/lobby.png" 30 270)"
