@@ -95,7 +95,7 @@ sleep 0.4
 key Escape
 sleep 0.8
 import -window root "$out/party-podium.png"
-key space
+key space 2>/dev/null || true  # the window may be gone before xdotool is done with it
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 echo "saved in $out: party-lobby.png party-race-20.png party-countdown.png party-winner.png party-results.png party-podium.png"
