@@ -78,7 +78,13 @@ struct Sitting {
         race_ends.push_back(*frontend::still_frame(session.machine().vga));
       }
     });
-    session.on_party_view([this](const PartyView& view) { views.push_back(view); });
+    session.on_party_view([this, &session](const PartyView& view) {
+      // The race's view as the results come: its final hits.
+      if (view.stage == PartyStage::Results && (views.empty() || views.back().stage != PartyStage::Results)) {
+        final_races.push_back(*session.race_view());
+      }
+      views.push_back(view);
+    });
     frontend::ScriptFeed feed(keys.keys, clock, session.machine().keyboard);
     session.machine().keyboard.set_feed(&feed);
     status = session.play_sitting();
@@ -97,7 +103,8 @@ struct Sitting {
   pc::VirtualClock clock;
   int status = -1;
   std::string lobby;
-  std::vector<StillFrame> race_ends;  // each race's last picture
+  std::vector<StillFrame> race_ends;            // each race's last picture
+  std::vector<frontend::RaceView> final_races;  // the race's view at each results
   std::vector<PartyView> views;
 };
 
@@ -140,6 +147,10 @@ TEST_P(FinalPicture, IsTheRacesOwnPixelForPixel) {
     int64_t last_finish_ms = -1;
     for (const frontend::PartyPlayer& p : last[r].players) last_finish_ms = std::max(last_finish_ms, p.finish_ms);
     EXPECT_EQ(last[r].replay_clock_ms, last_finish_ms) << "replay " << r;
+    // The tags' hits at the last picture: the race's own, runner by runner.
+    std::vector<int> final_hits;
+    for (const frontend::PlayerView& p : sitting.final_races.at(r).players) final_hits.push_back(p.hits);
+    EXPECT_EQ(last[r].replay_hits, final_hits) << "replay " << r;
   }
   const std::vector<PartyView> replay = sitting.replay_views();
   EXPECT_NE(*replay.front().picture, sitting.race_ends[0]) << "the replay starts where the race ended";
@@ -191,6 +202,7 @@ TEST(ResultsReplay, PlaysTheLastSecondsSlowlyAndAKeyEndsIt) {
   EXPECT_EQ(after->prompt, before.prompt);
   EXPECT_EQ(after->picture, before.picture);
   EXPECT_EQ(after->replay_clock_ms, -1);
+  EXPECT_TRUE(after->replay_hits.empty());
 }
 
 // The playback alone, on a virtual clock: each picture at a quarter of the
@@ -201,7 +213,7 @@ TEST(ReplayPlayback, FollowsTheClockAtAQuarterSpeedAndGivesTheViewBack) {
   for (const int64_t ms : {100, 110, 150}) {
     auto still = std::make_shared<StillFrame>();
     still->pixels.assign(320 * 200, static_cast<uint8_t>(ms));
-    frames.push_back({ms, still});
+    frames.push_back({ms, still, {static_cast<int>(ms / 10), 1}});
   }
   for (const bool switched_off : {false, true}) {
     pc::VirtualClock clock;
@@ -227,11 +239,13 @@ TEST(ReplayPlayback, FollowsTheClockAtAQuarterSpeedAndGivesTheViewBack) {
     EXPECT_EQ(told.back().second.stage, PartyStage::Results);
     EXPECT_EQ(told.back().second.prompt, "results");
     EXPECT_EQ(told.back().second.picture, nullptr);
+    EXPECT_TRUE(told.back().second.replay_hits.empty());
     for (std::size_t i = 0; i < frames.size(); ++i) {
       EXPECT_EQ(told[i].first - start_us, (frames[i].race_ms - 100) * 1000 * frontend::kReplaySlowdown);
       EXPECT_EQ(told[i].second.stage, PartyStage::Replay);
       EXPECT_EQ(told[i].second.picture, frames[i].picture);
       EXPECT_EQ(told[i].second.replay_clock_ms, frames[i].race_ms);
+      EXPECT_EQ(told[i].second.replay_hits, frames[i].hits);
     }
     EXPECT_EQ(told.back().first - told[frames.size() - 1].first, frontend::kReplayHoldUs);
   }
@@ -305,6 +319,11 @@ TEST_P(FromARecord, ReplaysWhatTheGameRepeatsOnly) {
   EXPECT_EQ(frames.front().race_ms, 0);
   EXPECT_EQ(frames.back().race_ms, GetParam().last_ms);
   EXPECT_EQ(frames.size(), static_cast<std::size_t>(GetParam().last_ms / 20 + 1));
+  // Each picture's hits: those of the record up to its millisecond, a hit
+  // every 100 ms.
+  for (const frontend::ReplayFrame& frame : frames) {
+    EXPECT_EQ(frame.hits, std::vector<int>{static_cast<int>(frame.race_ms / 100)}) << "at " << frame.race_ms << " ms";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, FromARecord, ::testing::ValuesIn(kRecordCases),

@@ -148,6 +148,17 @@ std::vector<party::PartyKey> replay_setup(const party::RaceRecord& race) {
   return party::setup_answers(guests, false);
 }
 
+std::vector<int> hits_at(const party::RaceRecord& race, int64_t race_ms) {
+  std::vector<int> hits;
+  hits.reserve(race.runners.size());
+  for (const party::RunnerRecord& r : race.runners) {
+    // Hits are kept in time order.
+    const auto end = std::upper_bound(r.hits_ms.begin(), r.hits_ms.end(), race_ms);
+    hits.push_back(static_cast<int>(end - r.hits_ms.begin()));
+  }
+  return hits;
+}
+
 std::vector<ReplayFrame> run_instant_replay(const ReplayRace& replay, ReplayShots shots) {
   if (!replayable(replay.race) || shots.step_ms <= 0 || shots.span_ms < 0) return {};
 
@@ -160,9 +171,9 @@ std::vector<ReplayFrame> run_instant_replay(const ReplayRace& replay, ReplayShot
   machine.environment.set("ULTRASND", std::nullopt);
 
   std::vector<ReplayFrame> frames;
-  const auto keep = [&frames](int64_t race_ms, std::shared_ptr<const StillFrame> still) {
+  const auto keep = [&frames, &replay](int64_t race_ms, std::shared_ptr<const StillFrame> still) {
     if (!frames.empty() && *frames.back().picture == *still) still = frames.back().picture;
-    frames.push_back({race_ms, std::move(still)});
+    frames.push_back({race_ms, std::move(still), hits_at(replay.race, race_ms)});
   };
   const std::vector<Press> presses = presses_of(replay.race);
   ReplayFeed feed(presses, replay.race.escaped, clock, machine.vga, shots,

@@ -41,7 +41,12 @@ std::vector<party::PartyKey> replay_setup(const party::RaceRecord& race);
 struct ReplayFrame {
   int64_t race_ms = 0;  // from the title key
   std::shared_ptr<const StillFrame> picture;
+  std::vector<int> hits;  // each runner's, in game order, as the picture shows them
 };
+
+// Each runner's hits in `race` up to `race_ms` (from the title key), in
+// game order: the race's view at that millisecond.
+std::vector<int> hits_at(const party::RaceRecord& race, int64_t race_ms);
 
 struct ReplayShots {
   int64_t span_ms = 3000;  // how far back from the last hit

@@ -43,6 +43,7 @@ void play_replay(const std::vector<ReplayFrame>& frames, pc::Clock& clock, pc::K
       view.stage = PartyStage::Replay;
       view.picture = frame.picture;
       view.replay_clock_ms = frame.race_ms;
+      view.replay_hits = frame.hits;
       view.prompt = kReplayPrompt;
     });
   }
@@ -51,6 +52,7 @@ void play_replay(const std::vector<ReplayFrame>& frames, pc::Clock& clock, pc::K
     view.stage = before->stage;
     view.picture = before->picture;
     view.replay_clock_ms = before->replay_clock_ms;
+    view.replay_hits = before->replay_hits;
     view.prompt = before->prompt;
   });
 }

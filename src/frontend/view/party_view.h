@@ -88,6 +88,9 @@ struct PartyView {
   std::optional<int> winner;
   std::shared_ptr<const StillFrame> picture;  // Winner and Replay
   int64_t replay_clock_ms = -1;               // the replay's race clock
+  // The hits each player had at the replay's frame, in game order: where
+  // the game drew each runner on it, for the tags.
+  std::vector<int> replay_hits;
 
   // The results' panel: the photo finish and the standings (UTF-8 lines),
   // shown beside or below the game's table, never among its lines.
