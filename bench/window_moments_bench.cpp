@@ -62,14 +62,23 @@ void BM_ResultsBackdropOfTwenty(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsBackdropOfTwenty)->Unit(benchmark::kMillisecond);
 
+// A replay's frame of twenty runners, each with its tag.
 void BM_ReplayFrame(benchmark::State& state) {
   frontend::PartyView view = twenty_finished();
   view.stage = frontend::PartyStage::Replay;
+  frontend::RaceView race;
+  race.phase = frontend::RacePhase::Over;
+  race.distance = 30;
+  race.runner_width = 40;
+  race.runner_height = 40;
+  race.lane_overlap = 34;
+  race.players.resize(20);
+  for (int i = 0; i < 20; ++i) view.replay_hits.push_back(i + 5);
   frontend::Canvas canvas;
   for (auto _ : state) {
     canvas.reset({960, 720});
     view.replay_clock_ms += 5;
-    benchmark::DoNotOptimize(frontend::draw_replay(view, canvas));
+    benchmark::DoNotOptimize(frontend::draw_replay(view, race, canvas));
   }
 }
 BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/window/canvas.h"
@@ -135,13 +136,64 @@ TEST(ReplayScene, TheFrameWithItsMarkClockAndPrompt) {
   view.replay_clock_ms = 12'345;
   view.prompt = "Any key: back to the results";
   Canvas canvas(kPicture);
-  ASSERT_TRUE(draw_replay(view, canvas));
+  ASSERT_TRUE(draw_replay(view, RaceView{}, canvas));
   EXPECT_EQ(canvas.at(480, 360), 0xFF000000u | kStillRgb);  // the frame
   EXPECT_GT(count_light(canvas, {0, 0, 400, 80}), 500);     // REPLAY
   EXPECT_GT(count_light(canvas, {600, 0, 360, 80}), 500);   // the clock
   EXPECT_GT(count_light(canvas, {0, 660, 960, 60}), 500);   // the prompt
   view.picture.reset();
-  EXPECT_FALSE(draw_replay(view, canvas));
+  EXPECT_FALSE(draw_replay(view, RaceView{}, canvas));
+}
+
+// The replay's tags: where the live race's tags would be with the frame's
+// hits (not the race's final ones), the same pixels; none with tags off or
+// without the frame's hits.
+TEST(ReplayScene, TagsWhereTheFramesHitsPutTheRunners) {
+  PartyView view = race_over(3);
+  view.stage = PartyStage::Replay;
+  view.picture = red_still();
+  view.prompt.clear();
+  view.replay_hits = {20, 12, 29};
+  RaceView race;  // the race's view after it: its track and final hits
+  race.phase = RacePhase::Over;
+  race.distance = 30;
+  race.runner_width = 40;
+  race.runner_height = 60;
+  race.players.resize(3);
+  for (PlayerView& p : race.players) p.hits = 30;
+
+  RaceView live = race;
+  live.phase = RacePhase::Race;
+  for (std::size_t i = 0; i < live.players.size(); ++i) live.players[i].hits = view.replay_hits[i];
+  Canvas tags(kPicture);
+  ASSERT_TRUE(draw_tags(view, live, tags));
+
+  const auto tag_pixels = [&tags](const Canvas& canvas) {
+    int opaque = 0;
+    int same = 0;
+    for (int y = 0; y < kPicture.h; ++y) {
+      for (int x = 0; x < kPicture.w; ++x) {
+        if (tags.at(x, y) >> 24 != 0xFF) continue;
+        ++opaque;
+        same += canvas.at(x, y) == tags.at(x, y);
+      }
+    }
+    return std::pair{opaque, same};
+  };
+  Canvas canvas(kPicture);
+  ASSERT_TRUE(draw_replay(view, race, canvas));
+  const auto [opaque, same] = tag_pixels(canvas);
+  EXPECT_GT(opaque, 3 * 500);
+  EXPECT_EQ(same, opaque);
+
+  for (const bool tags_off : {true, false}) {
+    PartyView bare = view;
+    if (tags_off) bare.tags = false;
+    if (!tags_off) bare.replay_hits.clear();
+    canvas.reset(kPicture);
+    ASSERT_TRUE(draw_replay(bare, race, canvas));
+    EXPECT_EQ(tag_pixels(canvas).second, 0) << (tags_off ? "tags off" : "no hits");
+  }
 }
 
 struct PlaceCase {

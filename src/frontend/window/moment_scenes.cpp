@@ -78,10 +78,11 @@ bool draw_winner(const PartyView& party, Canvas& canvas) {
 
 bool draw_results(const PartyView&, Canvas&) { return false; }
 
-bool draw_replay(const PartyView& party, Canvas& canvas) {
+bool draw_replay(const PartyView& party, const RaceView& race, Canvas& canvas) {
   if (!party.picture) return false;
   const Size size = canvas.size();
   draw_still(*party.picture, canvas);
+  draw_replay_tags(party, race, canvas);
   const TextStyle mark{.px = std::max(12, size.h / 14), .colour = 0xFFFFFFFF, .bold = true};
   const int pad = mark.px / 3;
   const int line = line_height(mark.px);

@@ -20,7 +20,7 @@ bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas&
     case PartyStage::Results:
       return draw_results(party, canvas);
     case PartyStage::Replay:
-      return draw_replay(party, canvas);
+      return draw_replay(party, race, canvas);
     case PartyStage::Podium:
       return draw_podium(party, canvas);
   }
@@ -28,8 +28,8 @@ bool compose_party_overlay(const PartyView& party, const RaceView& race, Canvas&
 }
 
 bool PartyOverlay::update(const std::shared_ptr<const PartyView>& party, const RaceView& race, Size size) {
-  // The race's view matters to the tags alone.
-  const bool racing = party && party->stage == PartyStage::Race;
+  // The race's view matters to the tags alone (over the race or its replay).
+  const bool racing = party && (party->stage == PartyStage::Race || party->stage == PartyStage::Replay);
   const bool same_race = !racing || race == race_;
   if (party == party_ && size == size_ && same_race) return false;
   const bool was_shown = shown_;

@@ -16,12 +16,15 @@ namespace frontend {
 bool draw_lobby(const PartyView& party, const JoinCard* join_card, Canvas& canvas);
 // During a race: each runner's number in its colour (window/tags_scene.cpp).
 bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas);
+// In a replay: the same tags where the game drew the runners on the frame
+// shown (its hits from the party's view, the track from the race's).
+bool draw_replay_tags(const PartyView& party, const RaceView& race, Canvas& canvas);
 
 // The moments between races (window/moment_scenes.cpp).
 bool draw_countdown(const PartyView& party, Canvas& canvas);
 bool draw_winner(const PartyView& party, Canvas& canvas);
 bool draw_results(const PartyView& party, Canvas& canvas);
-bool draw_replay(const PartyView& party, Canvas& canvas);
+bool draw_replay(const PartyView& party, const RaceView& race, Canvas& canvas);
 bool draw_podium(const PartyView& party, Canvas& canvas);
 
 }  // namespace frontend

@@ -22,10 +22,9 @@ uint32_t lane_rgb(const PartyView& party, int player) {
   return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
 }
 
-}  // namespace
-
-bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
-  if (!party.tags || race.phase != RacePhase::Race || race.players.empty()) return false;
+// The tags at the runners of `race` as its hits place them.
+bool draw_runner_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
+  if (!party.tags || race.players.empty()) return false;
   // The race's view says Race from the title picture on, where no runner is
   // on a track yet: the tags come with the first step.
   const bool begun = std::any_of(race.players.begin(), race.players.end(),
@@ -62,6 +61,22 @@ bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
     drew = true;
   }
   return drew;
+}
+
+}  // namespace
+
+bool draw_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
+  if (race.phase != RacePhase::Race) return false;
+  return draw_runner_tags(party, race, canvas);
+}
+
+bool draw_replay_tags(const PartyView& party, const RaceView& race, Canvas& canvas) {
+  // The race's view gives the track's geometry (the replay ran the same
+  // game), the replay's frame the hits.
+  if (party.replay_hits.empty() || party.replay_hits.size() != race.players.size()) return false;
+  RaceView frame = race;
+  for (std::size_t i = 0; i < frame.players.size(); ++i) frame.players[i].hits = party.replay_hits[i];
+  return draw_runner_tags(party, frame, canvas);
 }
 
 }  // namespace frontend
