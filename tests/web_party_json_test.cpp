@@ -49,6 +49,7 @@ TEST(PartyJson, LobbyWithEveryKindOfPlayer) {
   EXPECT_EQ(got["notice"], "Esc is the race's stop key");
   EXPECT_EQ(got["winner"], nullptr);
   EXPECT_EQ(got["picture"], 0) << "no picture: no serial";
+  EXPECT_EQ(got["replayHits"], json::array()) << "no replay: no hits";
 }
 
 TEST(PartyJson, ResultsWithWinnerPictureAndPodium) {
@@ -63,6 +64,7 @@ TEST(PartyJson, ResultsWithWinnerPictureAndPodium) {
   view.winner = 0;
   view.picture = std::make_shared<StillFrame>();
   view.replay_clock_ms = 0;
+  view.replay_hits = {4, 0};
   view.photo_finish = {"Photo finish, race 3, 5 hits:", "  1. Ana (a)   2.104 s"};
   view.standings = {"Standings after 3 races:"};
   view.prompt = "Enter: race again    L: lobby    Esc: quit";
@@ -78,6 +80,7 @@ TEST(PartyJson, ResultsWithWinnerPictureAndPodium) {
   EXPECT_EQ(got["winner"], 0);
   EXPECT_EQ(got["picture"], 7);
   EXPECT_EQ(got["replayClockMs"], 0);
+  EXPECT_EQ(got["replayHits"], json::array({4, 0}));
   EXPECT_EQ(got["photoFinish"][1], "  1. Ana (a)   2.104 s");
   EXPECT_EQ(got["standings"][0], "Standings after 3 races:");
   EXPECT_EQ(got["prompt"], "Enter: race again    L: lobby    Esc: quit");

@@ -220,6 +220,11 @@ std::string party_view_json(const PartyView& view, int picture_serial) {
     m.raw("winner", view.winner ? std::to_string(*view.winner) : "null");
     m.number("picture", view.picture ? picture_serial : 0);
     m.raw("replayClockMs", view.replay_clock_ms >= 0 ? std::to_string(view.replay_clock_ms) : "null");
+    std::string replay_hits = "[";
+    for (std::size_t i = 0; i < view.replay_hits.size(); ++i) {
+      replay_hits += (i ? "," : "") + std::to_string(view.replay_hits[i]);
+    }
+    m.raw("replayHits", replay_hits + "]");
     m.raw("photoFinish", lines(view.photo_finish));
     m.raw("standings", lines(view.standings));
     m.text("prompt", view.prompt);

@@ -3,7 +3,9 @@
 // runner, which the tag finds as the game places it: a runner's left edge
 // is its hits times (320 - runner width) / distance, in single precision
 // as the game computes it, and lane i starts (runner height - overlap) * i
-// rows down. Drawn only when the race, the view or the size change.
+// rows down. In a replay, over its frame, at the hits the frame shows
+// (the party's view's replayHits). Drawn only when the race, the view or
+// the size change.
 import { textOn } from "./colours.js";
 
 const WIDTH = 320;
@@ -28,8 +30,15 @@ export class Tags {
   shown() {
     const v = this.view;
     const r = this.race;
-    return !!(this.enabled && v && v.party && v.tags && r && r.phase === "race" &&
-      v.stage === "race" && r.distance > 0 && r.runnerWidth > 0);
+    if (!(this.enabled && v && v.party && v.tags && r && r.distance > 0 && r.runnerWidth > 0)) return false;
+    if (v.stage === "replay") return !!v.picture && (v.replayHits || []).length === r.players.length;
+    return r.phase === "race" && v.stage === "race";
+  }
+
+  // Each runner's hits on the picture shown: the race's, or the replay's frame's.
+  hits() {
+    if (this.view.stage === "replay") return this.view.replayHits;
+    return this.race.players.map((runner) => runner.hits);
   }
 
   draw() {
@@ -55,10 +64,10 @@ export class Tags {
     c.font = `800 ${Math.round(size * 0.8)}px system-ui, sans-serif`;
     c.textAlign = "center";
     c.textBaseline = "middle";
-    r.players.forEach((runner, i) => {
+    this.hits().forEach((hits, i) => {
       const p = this.view.players[i];
       if (!p) return;
-      const x = Math.trunc(Math.min(runner.hits, r.distance) * coef);
+      const x = Math.trunc(Math.min(hits, r.distance) * coef);
       const cx = (x + r.runnerWidth / 2) * sx;
       const top = Math.max(size / 2, lane * i * sy + size / 2);
       const label = String(p.number);
