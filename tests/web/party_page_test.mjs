@@ -74,6 +74,16 @@ function fakeGamepad() {
 
 const view = (page) => page.evaluate(() => window.martelo && window.martelo.party());
 
+// How many pixels of the tags' layer are inked.
+const tagPixels = (page) =>
+  page.evaluate(() => {
+    const c = document.getElementById("tags");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] > 0) n++;
+    return n;
+  });
+
 async function waitForStage(page, stage, timeoutMs = 10000) {
   await waitInPage(page, (s) => window.martelo && window.martelo.party() && window.martelo.party().stage === s,
     `the party's stage ${stage}`, timeoutMs, stage);
@@ -133,13 +143,7 @@ test("a party: three join, race, the last picture, the results beside, the races
     assert.equal(legend.length, 3);
     assert.match(legend[2], /3\s+Player 3/);
     assert.ok(await page.locator("#tags").isVisible(), "the tags over the runners");
-    const inked = await page.evaluate(() => {
-      const c = document.getElementById("tags");
-      const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      let n = 0;
-      for (let i = 3; i < data.length; i += 4) if (data[i] > 0) n++;
-      return n;
-    });
+    const inked = await tagPixels(page);
     assert.ok(inked > 100, `${inked} pixels of tags`);
   });
 
@@ -205,6 +209,10 @@ test("a party: three join, race, the last picture, the results beside, the races
     await page.keyboard.press("r");
     await waitForStage(page, "replay");
     assert.ok(await page.locator("#still").isVisible(), "the replay's picture shown");
+    assert.equal((await view(page)).replayHits.length, 3, "the frame's hits, a runner each");
+    assert.ok(await page.locator("#tags").isVisible(), "the tags over the replay's frame");
+    const inked = await tagPixels(page);
+    assert.ok(inked > 100, `${inked} pixels of tags`);
     assert.match(await page.locator("#moment").innerText(), /REPLAY \u00bc\u00d7\s+\d+\.\d{3} s/);
     const first = (await view(page)).replayClockMs;
     await waitInPage(page, (t0) => window.martelo.party().replayClockMs > t0, "the replay's clock going on", 5000, first);
