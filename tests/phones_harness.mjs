@@ -39,6 +39,10 @@ export function startWithBuzzers(martelo, args, { withStderr = false } = {}) {
       rmSync(dir, { recursive: true, force: true });
     },
   };
+  // A key written after the program has ended (it ends by itself after a
+  // headless race) is nobody's: its broken pipe is no failure of the test,
+  // whose own checks see how the program ended.
+  game.stdin.on("error", e => { if (e.code !== "EPIPE") throw e; });
   game.stdout.on("data", d => { run.out += d.toString("latin1"); });
   if (withStderr) game.stderr.on("data", d => { run.out += d.toString("latin1"); });
   return run;
