@@ -274,7 +274,8 @@ async function idleCpu(url) {
   const running = (await page.evaluate(() => window.martelo.audioStats())).running || stats0.running;
   await page.keyboard.press("a");
   await page.keyboard.press("l");
-  await waitInPage(page, () => /Enter: race again/.test(window.martelo.screenText()), "the results");
+  // The prompt under the results is the page's own, beside the game's text.
+  await waitInPage(page, () => /Enter: race again/.test(window.martelo.party()?.prompt || ""), "the results");
   const resultsShare = await settledShare(page);
   await context.close();
   await browser.close();
