@@ -31,7 +31,7 @@ let game;
 let browser;
 let out = "";
 let status = null;
-const ended = [];
+let ended = Promise.resolve();
 
 // Runs `test` (it may be async) until it is true, or fails after `ms`,
 // early when the program has ended.
@@ -101,7 +101,7 @@ try {
   game = spawn(martelo, ["--party", "--buzzers", "--buzzers-port", "0", "--buzzers-bind", "127.0.0.1", "--no-gus",
                          "--record", "races.csv", String(DISTANCE)],
                { cwd: dir, env, stdio: ["ignore", "pipe", "pipe"] });
-  ended.push(new Promise(r => game.on("exit", code => { status = code; r(code); })));
+  ended = new Promise(r => game.on("exit", code => { status = code; r(code); }));
   game.stdout.setEncoding("utf8");
   game.stderr.setEncoding("utf8");
   game.stdout.on("data", d => { out += d; });
@@ -227,7 +227,7 @@ try {
   // The program ended before its folder goes: it may be writing there.
   if (game && status === null) {
     game.kill();
-    await Promise.race([ended[0], sleep(5000)]);
+    await Promise.race([ended, sleep(5000)]);
   }
   if (xvfb && xvfb.exitCode === null) xvfb.kill();
   rmSync(dir, { recursive: true, force: true, maxRetries: 5 });
