@@ -25,34 +25,6 @@ struct Seat {
   int standing = 0;
 };
 
-const char* stage_name(PartyStage stage) {
-  switch (stage) {
-    case PartyStage::Off:
-      break;
-    case PartyStage::Lobby:
-      return "lobby";
-    case PartyStage::Setup:
-      return "setup";
-    case PartyStage::Countdown:
-      return "countdown";
-    case PartyStage::Race:
-      return "race";
-    case PartyStage::Winner:
-      return "winner";
-    case PartyStage::Results:
-      return "results";
-    case PartyStage::Replay:
-      return "replay";
-    case PartyStage::Podium:
-      return "podium";
-  }
-  return "off";
-}
-
-party::Colour colour_of(uint32_t rgb) {
-  return party::Colour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
-}
-
 std::string seconds(int64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(ms) / 1000.0);
@@ -107,7 +79,7 @@ std::string state_message(const PartyView& view, const Seat* seat, bool racing) 
                    {"party", view.party},
                    {"joined", seat != nullptr}};
   if (seat) {
-    const party::Colour colour = colour_of(seat->rgb);
+    const party::Colour colour = party::from_rgb(seat->rgb);
     const auto [big, line] = words(view, *seat, racing);
     m["name"] = seat->name;
     m["number"] = seat->number;
@@ -183,8 +155,7 @@ PhoneStates phone_states(const PartyView& party, const RaceView& race) {
       const uint8_t code = race.players[i].key;
       if (!is_buzzer_code(code)) continue;
       const int number = static_cast<int>(i) + 1;
-      const party::Colour c = party::palette_colour(number - 1);
-      Seat seat{number, party::default_name(number), static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b)};
+      Seat seat{number, party::default_name(number), party::palette_rgb(number - 1)};
       for (const PartyPlayer& p : party.players) {
         if (p.number != number) continue;
         seat.place = p.place;

@@ -26,6 +26,14 @@ Colour palette_colour(int index);
 // Black or white, whichever reads better on `background`.
 Colour text_colour_on(Colour background);
 
+// As 0xRRGGBB, the form the party's view and the frontends carry, and back.
+constexpr uint32_t to_rgb(Colour c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
+constexpr Colour from_rgb(uint32_t rgb) {
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+}
+// Colour `index` as 0xRRGGBB.
+inline uint32_t palette_rgb(int index) { return to_rgb(palette_colour(index)); }
+
 // "#RRGGBB", for the CSV and the phones' page.
 std::string hex(Colour colour);
 

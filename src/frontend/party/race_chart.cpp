@@ -127,7 +127,7 @@ void draw_axes(cairo_t* cr, const Scale& s, int distance) {
 
 // A party player's own colour, else the chart's colour for the lane.
 uint32_t runner_colour(const RaceRecord& race, std::size_t i) {
-  if (const auto& c = race.runners[i].colour) return (uint32_t{c->r} << 16) | (uint32_t{c->g} << 8) | c->b;
+  if (const auto& c = race.runners[i].colour) return to_rgb(*c);
   return kRunnerColours[i % kRunnerColours.size()];
 }
 

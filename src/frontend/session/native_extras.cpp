@@ -20,8 +20,8 @@ namespace {
 buzzers::Rgb colour_of(const Session& session, int number) {
   for (const PartyPlayer& p : session.party_view()->players) {
     if (p.number == number && session.party_view()->party) {
-      return buzzers::Rgb{static_cast<uint8_t>(p.rgb >> 16), static_cast<uint8_t>(p.rgb >> 8),
-                          static_cast<uint8_t>(p.rgb)};
+      const party::Colour c = party::from_rgb(p.rgb);
+      return buzzers::Rgb{c.r, c.g, c.b};
     }
   }
   const party::Colour c = party::palette_colour(number - 1);

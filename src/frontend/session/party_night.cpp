@@ -41,7 +41,7 @@ void PartyNight::fill(PartyView& view, const party::Standings& standings,
                       const std::optional<std::filesystem::path>& history) const {
   view.podium.clear();
   for (const party::PodiumRow& row : night_.podium(standings)) {
-    view.podium.push_back(PodiumEntry{row.place, row.name, rgb_of(row.colour), row.points});
+    view.podium.push_back(PodiumEntry{row.place, row.name, party::to_rgb(row.colour), row.points});
   }
   view.races = standings.races();
   view.fastest_race = night_.fastest_race();

@@ -4,10 +4,6 @@
 
 namespace frontend {
 
-uint32_t rgb_of(party::Colour colour) {
-  return static_cast<uint32_t>(colour.r) << 16 | static_cast<uint32_t>(colour.g) << 8 | colour.b;
-}
-
 namespace {
 
 PlayerOrigin origin_of(party::Origin origin) {
@@ -42,7 +38,7 @@ std::vector<PartyPlayer> roster_players(const party::Roster& roster, const Phone
     p.number = ++number;
     p.name = guest.name;
     p.named = guest.named;
-    p.rgb = rgb_of(party::palette_colour(guest.colour));
+    p.rgb = party::palette_rgb(guest.colour);
     p.key_label = key_name(guest.key.key_code());
     p.origin = origin_of(guest.origin);
     p.phone = link_of(guest, on_line);
@@ -68,7 +64,7 @@ std::vector<PartyPlayer> race_players(const party::RaceRecord& race) {
     p.number = number + 1;
     p.name = runner.name.empty() ? runner.key : runner.name;
     p.named = !runner.name.empty();
-    p.rgb = rgb_of(runner.colour.value_or(party::palette_colour(number)));
+    p.rgb = party::to_rgb(runner.colour.value_or(party::palette_colour(number)));
     p.key_label = runner.key;
     players.push_back(std::move(p));
     ++number;

@@ -14,8 +14,6 @@
 
 namespace frontend {
 
-uint32_t rgb_of(party::Colour colour);
-
 // True while the phone of a token is on the line.
 using PhoneOnLine = std::function<bool(const std::string& token)>;
 

@@ -83,9 +83,7 @@ void draw_lane_labels(CellGrid& grid, const std::vector<LaneLabel>& lanes, const
 std::vector<LaneLabel> key_labels(const std::vector<LegendLane>& lanes) {
   std::vector<LaneLabel> labels;
   for (std::size_t i = 0; i < lanes.size(); ++i) {
-    const party::Colour c = party::palette_colour(static_cast<int>(i));
-    labels.push_back(
-        {static_cast<int>(i) + 1, lanes[i].key, (Pixel{c.r} << 16) | (Pixel{c.g} << 8) | c.b, lanes[i].place});
+    labels.push_back({static_cast<int>(i) + 1, lanes[i].key, party::palette_rgb(static_cast<int>(i)), lanes[i].place});
   }
   return labels;
 }

@@ -6,11 +6,7 @@
 
 namespace frontend::terminal {
 
-Pixel ink_on(Pixel rgb) {
-  const party::Colour ink = party::text_colour_on(
-      {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
-  return (Pixel{ink.r} << 16) | (Pixel{ink.g} << 8) | ink.b;
-}
+Pixel ink_on(Pixel rgb) { return party::to_rgb(party::text_colour_on(party::from_rgb(rgb))); }
 
 std::string swatch_text(int number) {
   const std::string digits = std::to_string(number);

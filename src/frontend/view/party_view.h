@@ -30,6 +30,31 @@ enum class PartyStage : uint8_t {
   Podium,   // the end of the night
 };
 
+// The stage's name in the messages to the page and the phones ("lobby").
+constexpr const char* stage_name(PartyStage stage) {
+  switch (stage) {
+    case PartyStage::Off:
+      return "off";
+    case PartyStage::Lobby:
+      return "lobby";
+    case PartyStage::Setup:
+      return "setup";
+    case PartyStage::Countdown:
+      return "countdown";
+    case PartyStage::Race:
+      return "race";
+    case PartyStage::Winner:
+      return "winner";
+    case PartyStage::Results:
+      return "results";
+    case PartyStage::Replay:
+      return "replay";
+    case PartyStage::Podium:
+      return "podium";
+  }
+  return "off";
+}
+
 enum class PlayerOrigin : uint8_t { Keyboard, Pad, Phone };
 // A phone player's link: on the line, or gone (a locked screen) and kept.
 enum class PhoneLink : uint8_t { None, Connected, Away };

@@ -6,30 +6,6 @@ namespace frontend::web {
 
 namespace {
 
-const char* stage_name(PartyStage stage) {
-  switch (stage) {
-    case PartyStage::Off:
-      return "off";
-    case PartyStage::Lobby:
-      return "lobby";
-    case PartyStage::Setup:
-      return "setup";
-    case PartyStage::Countdown:
-      return "countdown";
-    case PartyStage::Race:
-      return "race";
-    case PartyStage::Winner:
-      return "winner";
-    case PartyStage::Results:
-      return "results";
-    case PartyStage::Replay:
-      return "replay";
-    case PartyStage::Podium:
-      return "podium";
-  }
-  return "off";
-}
-
 const char* origin_name(PlayerOrigin origin) {
   switch (origin) {
     case PlayerOrigin::Keyboard:

@@ -37,11 +37,7 @@ Pixel over(Pixel src, uint32_t a, Pixel dst) {
 
 }  // namespace
 
-Pixel ink_on(uint32_t rgb) {
-  const party::Colour c = party::text_colour_on(
-      {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
-  return argb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
-}
+Pixel ink_on(uint32_t rgb) { return argb(party::to_rgb(party::text_colour_on(party::from_rgb(rgb)))); }
 
 void Canvas::reset(Size size) {
   size_ = {std::max(0, size.w), std::max(0, size.h)};

@@ -20,11 +20,6 @@ constexpr int kLargest = 48;
 // The host's messages: a line 1/40 of the strip's height, 12 pixels at least.
 constexpr int kSmallestLine = 12;
 
-uint32_t palette_rgb(int lane) {
-  const party::Colour c = party::palette_colour(lane);
-  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-}
-
 void draw_label(Canvas& canvas, const StripLabel& label, const Rect& r) {
   const Rect swatch{r.x, r.y, r.h, r.h};
   canvas.fill(swatch, argb(label.rgb));
@@ -66,7 +61,7 @@ std::vector<StripLabel> strip_labels(const std::vector<LegendLane>& lanes, const
       label.number = p.number;
       label.who = p.name;
     } else {
-      label.rgb = palette_rgb(static_cast<int>(i));
+      label.rgb = party::palette_rgb(static_cast<int>(i));
       label.number = static_cast<int>(i) + 1;
       label.who = lanes[i].key;
     }

@@ -18,8 +18,7 @@ constexpr int kPictureHeight = 200;
 
 uint32_t lane_rgb(const PartyView& party, int player) {
   if (player < static_cast<int>(party.players.size())) return party.players[static_cast<std::size_t>(player)].rgb;
-  const party::Colour c = party::palette_colour(player);
-  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  return party::palette_rgb(player);
 }
 
 // The tags at the runners of `race` as its hits place them.
