@@ -214,7 +214,9 @@ try {
   await saidTimes("Esc again to end the night", 1);
   key("Escape");
   await saidTimes("Any key: good night", 1);
-  key("space");
+  // The window closes on the key's press: xdotool may find it gone when it
+  // sends the release, which is no failure (the status below says how it ended).
+  try { key("space"); } catch { /* the window already gone */ }
   const until = Date.now() + 10000;
   while (status === null && Date.now() < until) await sleep(50);
   if (status === null) fail("martelo did not end after the podium");
