@@ -9,13 +9,9 @@ set -eu
 
 binary=${1:?usage: e2e_window_icon_test.sh MARTELO_BINARY ICON_PNG}
 icon=${2:?usage: e2e_window_icon_test.sh MARTELO_BINARY ICON_PNG}
-fail() {
-  echo "e2e_window_icon: FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
-  exit 1
-}
-[ -x "$binary" ] || fail "$binary is not an executable"
+test_name=e2e_window_icon
 . "$(dirname "$0")/window_test_lib.sh"
+[ -x "$binary" ] || fail "$binary is not an executable"
 need_tools Xvfb xdotool xprop convert od
 binary=$(absolute_path "$binary")
 icon=$(absolute_path "$icon")

@@ -11,13 +11,9 @@ set -eu
 
 binary=${1:?usage: e2e_window_moments_test.sh MARTELO_BINARY DATA_DIR}
 data=${2:?usage: e2e_window_moments_test.sh MARTELO_BINARY DATA_DIR}
-fail() {
-  echo "e2e_window_moments: FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
-  exit 1
-}
-[ -x "$binary" ] || fail "$binary is not an executable"
+test_name=e2e_window_moments
 . "$(dirname "$0")/window_test_lib.sh"
+[ -x "$binary" ] || fail "$binary is not an executable"
 need_tools Xvfb xdotool import convert
 binary=$(absolute_path "$binary")
 data=$(absolute_path "$data")

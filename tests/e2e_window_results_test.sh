@@ -14,13 +14,9 @@ set -eu
 binary=${1:?usage: e2e_window_results_test.sh MARTELO_BINARY DATA_DIR [SCREENSHOT]}
 data=${2:?usage: e2e_window_results_test.sh MARTELO_BINARY DATA_DIR [SCREENSHOT]}
 keep=${3:-}
-fail() {
-  echo "e2e_window_results: FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
-  exit 1
-}
-[ -x "$binary" ] || fail "$binary is not an executable"
+test_name=e2e_window_results
 . "$(dirname "$0")/window_test_lib.sh"
+[ -x "$binary" ] || fail "$binary is not an executable"
 need_tools Xvfb xdotool import convert compare
 binary=$(absolute_path "$binary")
 data=$(absolute_path "$data")

@@ -12,14 +12,9 @@
 set -eu
 
 binary=${1:?usage: e2e_window_test.sh MARTELO_BINARY}
-fail() {
-  echo "e2e_window: FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
-  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && sed 's/^/  stdout: /' "$work/out.txt" >&2
-  exit 1
-}
-[ -x "$binary" ] || fail "$binary is not an executable"
+test_name=e2e_window
 . "$(dirname "$0")/window_test_lib.sh"
+[ -x "$binary" ] || fail "$binary is not an executable"
 need_tools Xvfb xdotool import identify
 binary=$(absolute_path "$binary")
 

@@ -1,6 +1,16 @@
-# What the window's end-to-end scripts share (sourced, after they define
-# `fail`): a work folder, an X server started for them and stopped with the
-# game they run, and a wait bounded in time.
+# What the window's end-to-end scripts share (sourced, after they set
+# `test_name`): a failure that shows what the game wrote, a work folder, an
+# X server started for them and stopped with the game they run, and a wait
+# bounded in time.
+
+# fail MESSAGE: the test fails, with the game's standard error and output
+# (err.txt, out.txt in the work folder) when it wrote them.
+fail() {
+  echo "$test_name: FAIL: $*" >&2
+  [ -n "${work:-}" ] && [ -f "$work/err.txt" ] && sed 's/^/  stderr: /' "$work/err.txt" >&2
+  [ -n "${work:-}" ] && [ -f "$work/out.txt" ] && sed 's/^/  stdout: /' "$work/out.txt" >&2
+  exit 1
+}
 
 work=$(mktemp -d)
 xvfb_pid=""
