@@ -47,14 +47,12 @@ test: deps build
 # detection: SDL and X11 leave allocations behind at exit whose stacks the
 # sanitizer cannot walk (the libraries have no frame pointers), so they can
 # be neither told apart from ours nor suppressed by name; every other
-# memory error still stops it.
+# memory error still stops it (tests/CMakeLists.txt sets it for them).
 test-sanitized:
 	@./scripts/install-deps.sh test
 	cmake -S . -B $(ASAN_BUILD) -DMARTELO_SANITIZE=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^(e2e_window.*|e2e_check_keys|e2e_no_display|web_.*)$$'
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -R '^(e2e_window.*|e2e_check_keys|e2e_no_display)$$'
+	cd $(ASAN_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -E '^web_.*$$'
 
 # The tests that run threads built with ThreadSanitizer, and only the
 # programs they need: the window's keyboard check and icon (in an X server),

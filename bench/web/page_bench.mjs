@@ -236,7 +236,9 @@ async function idleShare(durationS) {
   return share;
 }
 
-const shareText = (s) => `${s.total.toFixed(2)} % (renderer ${(s.renderer || 0).toFixed(2)} %)`;
+const shareText = (s) =>
+  `${s.total.toFixed(2)} % (renderer ${(s.renderer || 0).toFixed(2)} %, gpu ${(s["gpu-process"] || 0).toFixed(2)} %, ` +
+  `browser ${(s.browser || 0).toFixed(2)} %)`;
 
 // A page left waiting, measured after it settled: the CPU of chromium's
 // processes over IDLE_SECONDS.
@@ -248,16 +250,42 @@ async function settledShare(page, settleMs = 1500) {
 // it further in the background), is busy for some seconds of its own.
 const STARTED_SETTLE_MS = 6000;
 
+// What the browser costs for two things the game's page cannot do without,
+// on a bare page: a 9 x 2 pixel element shown and hidden at the text
+// cursor's blink (about 267 ms, one frame each time: the least a blinking
+// cursor can cost), and a page listening for gamepads (the browser then
+// polls the pads for it, whether any is plugged in or not).
+const BLINKING_ELEMENT = `<body style="background:#000"><div id="c" style="position:fixed;left:400px;top:400px;
+  width:9px;height:2px;background:#aaa"></div><script>
+  let on = true;
+  setInterval(() => { on = !on; document.getElementById("c").style.visibility = on ? "visible" : "hidden"; }, 267);
+</script></body>`;
+const GAMEPAD_LISTENER = `<body style="background:#000"><script>
+  window.addEventListener("gamepadconnected", () => {});
+  navigator.getGamepads();
+</script></body>`;
+
+async function bareShare(browser, html) {
+  const page = await browser.newPage();
+  await page.setContent(html);
+  const share = await settledShare(page);
+  await page.close();
+  return share;
+}
+
 // In a browser of its own, so that no other page's processes count: a blank
-// page, then one sitting waiting at each of the game's stops in turn: the
-// first question, the title, an idle race (two players, nobody pressing)
-// and the results.
+// page and the two bare pages above, then one sitting waiting at each of the
+// game's stops in turn: the first question, the title, an idle race (two
+// players, nobody pressing) and the results (after the winner's moment, when
+// the page has drawn them and stored the race).
 async function idleCpu(url) {
   const browser = await launchChromium();
   const blank = await browser.newPage();
   await blank.goto("about:blank");
   const blankShare = await settledShare(blank, STARTED_SETTLE_MS);
   await blank.close();
+  const blinkShare = await bareShare(browser, BLINKING_ELEMENT);
+  const padsShare = await bareShare(browser, GAMEPAD_LISTENER);
 
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -276,7 +304,8 @@ async function idleCpu(url) {
   await page.keyboard.press("l");
   // The prompt under the results is the page's own, beside the game's text.
   await waitInPage(page, () => /Enter: race again/.test(window.martelo.party()?.prompt || ""), "the results");
-  const resultsShare = await settledShare(page);
+  await waitInPage(page, () => window.martelo.party()?.stage !== "winner", "the results after the winner", 15000);
+  const resultsShare = await settledShare(page, 3000);
   await context.close();
   await browser.close();
 
@@ -286,10 +315,15 @@ async function idleCpu(url) {
   figure("idle_race_renderer_cpu_percent", raceShare.renderer || 0);
   figure("idle_results_cpu_percent", resultsShare.total);
   figure("idle_blank_cpu_percent", blankShare.total);
-  return `${IDLE_SECONDS} s each, all of chromium's processes: the first question ${shareText(questionShare)}, ` +
-    `the title ${shareText(titleShare)}, a 2-player race with nobody pressing (sound ${running ? "on" : "off"}) ` +
-    `${shareText(raceShare)}, the results ${shareText(resultsShare)}; ` +
-    `the same browser with a blank page: ${shareText(blankShare)}`;
+  figure("idle_bare_blink_cpu_percent", blinkShare.total);
+  figure("idle_bare_gamepads_cpu_percent", padsShare.total);
+  return `${IDLE_SECONDS} s each, all of chromium's processes:\n` +
+    `  the first question ${shareText(questionShare)}\n` +
+    `  the title          ${shareText(titleShare)}\n` +
+    `  a 2-player race with nobody pressing (sound ${running ? "on" : "off"}) ${shareText(raceShare)}\n` +
+    `  the results        ${shareText(resultsShare)}\n` +
+    `  the same browser, a blank page ${shareText(blankShare)}; a bare page with a blinking 9 x 2 element ` +
+    `${shareText(blinkShare)}; a bare page listening for gamepads ${shareText(padsShare)}`;
 }
 
 // MARTELO_WEB_PARTS (e.g. "idle"), when set, runs only the parts it names.
