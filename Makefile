@@ -61,7 +61,9 @@ test-sanitized:
 # its reports to $(TSAN_BUILD)/tsan (a program a test starts may have its
 # standard error swallowed); any report fails the stage and is shown.
 # tests/tsan.supp keeps out what other libraries do among their own
-# threads, each line with its reason.
+# threads, each line with its reason. The build compiles only the test
+# files that hold these tests (tests/CMakeLists.txt lists them); a
+# parametrised suite's tests carry their instantiation's name first.
 # Left out until the painters stop reading what the game's thread writes
 # (the game's globals for the legend; the video window, read while the game
 # draws): e2e_window, e2e_window_screen, e2e_window_pads,
@@ -69,7 +71,7 @@ test-sanitized:
 # (TerminalSession.DrawsTheRaceAndPutsTheTerminalBack,
 # TerminalSession.WithKeyEventsAHeldKeyIsOnePress,
 # TerminalStop.CtrlZPutsTheTerminalBackAndFgTakesItAgainRedrawn).
-TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|e2e_party_phones|PartyServerTest\..*|TerminalSession\.KeyCheck.*|BuzzerServerTest\..*|Misbehaviour\..*|PageRequest\..*|RefusedJoin\..*|HeldOutputTest\..*|Keyboard\..*|KeyFlood\..*|Gf1Play\..*|PartySitting\..*|Painter\..*)$$
+TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|e2e_party_phones|([A-Za-z]+/)?(PartyServerTest\.|TerminalSession\.KeyCheck|BuzzerServerTest\.|Misbehaviour\.|PageRequest\.|RefusedJoin\.|HeldOutputTest\.|Keyboard\.|KeyFlood\.|Gf1Play\.|PartySitting\.|Painter\.).*)$$
 test-thread:
 	@./scripts/install-deps.sh test
 	cmake -S . -B $(TSAN_BUILD) -DMARTELO_TSAN=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
