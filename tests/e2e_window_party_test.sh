@@ -67,11 +67,18 @@ said "How much players?" || fail "the game's setup did not pass"
 said "Keys of player N° 3 ?" || fail "the third player's key was not asked"
 colours() { import -window "$window" -format '%k' info: 2>/dev/null || echo 0; }
 wait_for '[ "$(colours)" -gt 16 ]' 150
-# The session counts the race in on the title (3, 2, 1 a second each) and
-# presses its key at GO: keys count from then on.
-sleep 4
-for hit in 1 2 3 4; do key a a l; done
+# Full screen (the window's own key, the game never sees it), then the
+# race: the session counts it in on the title (3, 2, 1 a second each) and
+# presses its key at GO; keys count from then on, and the runners' tags
+# come with the first step. Player 2 steps until they show (on a loaded
+# host the count takes longer than its 3 s).
 key F11
+tagged() {
+  import -window "$window" "$work/race.png" 2>/dev/null &&
+    [ "$(count_of "$work/race.png" "$colour1" 960 720 0 0)" -gt 256 ]
+}
+wait_for 'key l && tagged' 200
+for hit in 1 2 3 4; do key a a l; done
 sleep 0.6
 key Print
 wait_for 'grep -q "screenshot saved as" "$work/err.txt"' 50
