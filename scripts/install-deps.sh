@@ -6,7 +6,8 @@
 #   run      build and play the game (make run, make party)
 #   build    every target of the native build: the game, its tests and
 #            benchmarks, the manual page (make build); ccache
-#   test     what the tests run: an X server, a browser, node's packages
+#   test     what the tests run: an X server, a browser, node's packages,
+#            clang (the sanitizer build)
 #   bench    what the measuring scripts run besides the benchmarks
 #   web      the browser page (make web)
 #   fuzz     clang and libFuzzer (make fuzz)
@@ -41,7 +42,7 @@ for purpose in "$@"; do
   case $purpose in
     run) packages="$packages $run" ;;
     build) packages="$packages $build" ;;
-    test) packages="$packages $build $test $package" npm=yes ;;
+    test) packages="$packages $build $test $fuzz $package" npm=yes ;;
     bench) packages="$packages $build $bench" ;;
     web) packages="$packages $run $web" npm=yes ;;
     fuzz) packages="$packages $run $fuzz" ;;

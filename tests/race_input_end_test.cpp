@@ -29,8 +29,6 @@ struct EndCase {
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr int64_t kGraceMs = pc::Keyboard::kEndedInputGraceUs / 1000;
-// One player "a", not saved; the title key at 1 s.
-constexpr const char* kOnePlayer = "0 n\n0 1\n0 <Enter>\n0 a\n0 n\n1000 <Space>\n";
 
 struct InputEnd : ::testing::TestWithParam<EndCase> {};
 
