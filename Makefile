@@ -63,7 +63,8 @@ test-sanitized:
 # its reports to $(TSAN_BUILD)/tsan (a program a test starts may have its
 # standard error swallowed); any report fails the stage and is shown.
 # tests/tsan.supp keeps out what other libraries do among their own
-# threads, each line with its reason. The build compiles only the test
+# threads, each line with its reason. The build (clang, as the sanitizer
+# build's: a fifth quicker than GCC here) compiles only the test
 # files that hold these tests (tests/CMakeLists.txt lists them); a
 # parametrised suite's tests carry their instantiation's name first.
 # Left out until the painters stop reading what the game's thread writes
@@ -76,7 +77,8 @@ test-sanitized:
 TSAN_TESTS ?= ^(e2e_window_icon|e2e_check_keys|e2e_no_display|e2e_phones|e2e_party_phones|([A-Za-z]+/)?(PartyServerTest\.|TerminalSession\.KeyCheck|BuzzerServerTest\.|Misbehaviour\.|PageRequest\.|RefusedJoin\.|HeldOutputTest\.|Keyboard\.|KeyFlood\.|Gf1Play\.|PartySitting\.|Painter\.).*)$$
 test-thread:
 	@./scripts/install-deps.sh test
-	cmake -S . -B $(TSAN_BUILD) -DMARTELO_TSAN=ON -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARTELO_TSAN=ON \
+	  -DMARTELO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target martelo martelo_tests
 	rm -rf $(TSAN_BUILD)/tsan && mkdir -p $(TSAN_BUILD)/tsan
 	cd $(TSAN_BUILD) && status=0 && \
