@@ -43,8 +43,9 @@ test: deps build
 
 # The unit and end-to-end tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, by clang: its checks compile in half the time
-# GCC's take (the phones' server: 18 s against 37 s at -O0). The tests that open SDL's video (the window's,
-# and the fallback when no display answers) run there without leak
+# GCC's take (the phones' server: 18 s against 37 s at -O0). The tests that
+# open SDL's video (the window's, and the fallback when no display answers)
+# run there without leak
 # detection: SDL and X11 leave allocations behind at exit whose stacks the
 # sanitizer cannot walk (the libraries have no frame pointers), so they can
 # be neither told apart from ours nor suppressed by name; every other

@@ -67,6 +67,13 @@ std::string lines(const std::vector<std::string>& texts) {
   return out + "]";
 }
 
+template <typename Number>
+std::string numbers(const std::vector<Number>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  return out + "]";
+}
+
 std::string player_json(const PartyPlayer& p) {
   std::string out;
   {
@@ -167,9 +174,7 @@ std::string race_record_json(const party::RaceRecord& race, int number) {
       p.number("number", static_cast<int64_t>(i) + 1);
       p.text("label", party::runner_label(r));
       p.text("colour", party::hex(r.colour.value_or(party::palette_colour(static_cast<int>(i)))));
-      std::string hits = "[";
-      for (std::size_t h = 0; h < r.hits_ms.size(); ++h) hits += (h ? "," : "") + std::to_string(r.hits_ms[h]);
-      p.raw("hitsMs", hits + "]");
+      p.raw("hitsMs", numbers(r.hits_ms));
       p.raw("finishMs", r.finish_ms ? std::to_string(*r.finish_ms) : "null");
       p.number("place", r.place);
     }
@@ -196,11 +201,7 @@ std::string party_view_json(const PartyView& view, int picture_serial) {
     m.raw("winner", view.winner ? std::to_string(*view.winner) : "null");
     m.number("picture", view.picture ? picture_serial : 0);
     m.raw("replayClockMs", view.replay_clock_ms >= 0 ? std::to_string(view.replay_clock_ms) : "null");
-    std::string replay_hits = "[";
-    for (std::size_t i = 0; i < view.replay_hits.size(); ++i) {
-      replay_hits += (i ? "," : "") + std::to_string(view.replay_hits[i]);
-    }
-    m.raw("replayHits", replay_hits + "]");
+    m.raw("replayHits", numbers(view.replay_hits));
     m.raw("photoFinish", lines(view.photo_finish));
     m.raw("standings", lines(view.standings));
     m.text("prompt", view.prompt);
